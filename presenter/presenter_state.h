@@ -1,0 +1,37 @@
+// What the presenter keeps for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "io_status.h"
+#include "test_record.h"
+#include "test_settings.h"
+
+namespace quorvel::presenter {
+
+struct PresenterState {
+    std::string TestsFolder;   // tests, logos, sounds, instructions and score logs
+    std::string HelpPath;      // the presenter's help page
+    std::string TestPath;      // the test being taken
+    std::string TakerName;     // the name typed, trailing spaces removed (file bytes)
+    TestSettings Settings;
+    TestRecord Record;         // receives every record read from the test file
+    std::int32_t ElapsedSeconds = 0;
+    std::int16_t FinalScore = 0;
+};
+
+PresenterState& State();
+
+// The working folder's tests folder: an existing folder named "tests" ignoring
+// letter case, else "tests" newly created. Sets TestsFolder and HelpPath from `cwd`.
+void InitStartupPaths(const std::string& cwd);
+
+// Why Begin cannot start, or an empty text when it can. Checks in order: a test is
+// selected, a name is typed, the name can be part of a file name.
+std::string BeginRefusal(bool testSelected, const std::string& typedName);
+
+// Reads the header of State().TestPath into State().Record and fills State().Settings.
+IoStatus ReadTestSettings();
+
+}  // namespace quorvel::presenter

@@ -1,0 +1,14 @@
+// Conversion between UTF-8 and the single-byte Windows-1252 text of the files.
+#pragma once
+
+#include <string>
+
+namespace quorvel {
+
+// Each byte becomes its Unicode character (the five unassigned bytes 81 8D 8F 90 9D map
+// to the C1 control of the same value, so every byte survives a round trip).
+std::string Cp1252ToUtf8(const std::string& bytes);
+// Characters Windows-1252 cannot hold become "?". Invalid UTF-8 bytes become "?".
+std::string Utf8ToCp1252(const std::string& utf8);
+
+}  // namespace quorvel

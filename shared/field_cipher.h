@@ -1,0 +1,37 @@
+// The keyless field cipher of encrypted tests.
+//
+// An enciphered value is: a marker byte 200 + s (s = shift, 1..9), the text's bytes
+// each lowered by s, then the last two bytes of marker + text written again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// Process-wide switch: 1 while the test at hand is encrypted. Any other value is off.
+extern std::int16_t EncryptionActive;
+
+// A uniform source of values r with 0 <= r < 1.
+using UnitRandom = std::function<double()>;
+
+// Replaces the source EncryptField draws its shifts from (an empty function restores
+// the built-in, never-seeded generator).
+void SetCipherRandomSource(UnitRandom source);
+
+// Enciphers one field value when EncryptionActive is 1; otherwise returns it unchanged.
+// Blank values and values starting with a zero byte come back unchanged. Trailing
+// spaces are not enciphered, control bytes 0..8 are dropped, and the shift is drawn
+// again until no byte is lowered below 1 and the value does not end in a space, so a
+// stored value always deciphers to its whole text.
+std::string EncryptField(std::string_view text);
+// Deciphers a value (a whole padded field may be passed). Never fails.
+std::string DecryptField(std::string_view text);
+
+// The same operations with the switch and the random source given explicitly.
+std::string EncryptField(std::string_view text, bool active, const UnitRandom& random);
+std::string DecryptField(std::string_view text, bool active);
+
+}  // namespace quorvel

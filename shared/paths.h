@@ -1,0 +1,44 @@
+// Path helpers. Paths use "/"; names written on other systems may hold "\".
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "io_status.h"
+
+namespace quorvel {
+
+// The characters after the last "/" or "\" (the whole text when there is neither);
+// a path ending in a separator gives an empty text.
+std::string FileNameOf(const std::string& path);
+// The characters before the last "/" or "\", without it (empty when there is none).
+std::string DirectoryOf(const std::string& path);
+// folder + "/" + name (no doubled separator).
+std::string JoinPath(const std::string& folder, const std::string& name);
+// The file name without its last four characters (".tst"); the whole name if shorter.
+std::string TestNameOf(const std::string& path);
+// `path` with its last four characters replaced by `extension` (".txt", ".ini").
+std::string WithExtension(const std::string& path, const std::string& extension);
+
+// An existing subfolder of `parent` whose name equals `name` ignoring letter case
+// (the exact name preferred), as a full path.
+std::optional<std::string> FindFolderIgnoringCase(const std::string& parent,
+                                                  const std::string& name);
+// The existing folder found as above, or `parent`/`name` newly created (one level).
+// Creating may fail; the path is returned all the same, and *created tells.
+std::string FindOrCreateFolder(const std::string& parent, const std::string& name,
+                               bool* created = nullptr);
+// A file in `folder`: the exact name first, then one whose name matches ignoring case.
+std::optional<std::string> FindFileIgnoringCase(const std::string& folder,
+                                                const std::string& name);
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// Reads a whole file's bytes. A missing or unreadable file is an error.
+IoStatus ReadWholeFile(const std::string& path, std::string* bytes);
+
+// A name that can be part of a file name: none of / \ : * ? " < > |, no control
+// character, and not "." or "..".
+bool IsUsableInFileName(const std::string& name);
+
+}  // namespace quorvel

@@ -1,0 +1,46 @@
+// The score log: one 113-byte record per finished test, one file per test taker.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io_status.h"
+
+namespace quorvel {
+
+constexpr std::size_t kScoreLogRecordSize = 113;
+
+struct ScoreLogRecord {
+    char LogReserved[30] = {};  // never set: zero bytes
+    char LogDate[10] = {};
+    char LogTime[15] = {};
+    char LogTestName[50] = {};
+    char LogScore[6] = {};
+    std::int16_t LogQuestions = 0;
+};
+
+namespace log_offsets {
+constexpr std::size_t LogReserved = 0, LogDate = 30, LogTime = 40, LogTestName = 55,
+                      LogScore = 105, LogQuestions = 111;
+}
+
+// Fills a record: texts are space-padded and cut at their widths, the score as digits.
+ScoreLogRecord MakeScoreLogRecord(const std::string& testName, const std::string& date,
+                                  const std::string& time, int score, int questions);
+
+std::string EncodeScoreLogRecord(const ScoreLogRecord& record);  // 113 bytes
+ScoreLogRecord DecodeScoreLogRecord(const unsigned char* bytes);
+
+// File length / 113 rounded to the nearest whole number, an exact half to even.
+long ScoreLogCountForLength(long long fileLength);
+
+// Appends `record` as record count + 1, creating the file when it does not exist.
+// Holds an advisory lock on the file while it counts and writes, and writes the
+// record with one write at its position.
+IoStatus AppendScoreLog(const std::string& path, const ScoreLogRecord& record);
+// Reads records 1 .. count in order.
+IoStatus ReadScoreLog(const std::string& path, std::vector<ScoreLogRecord>* records);
+
+}  // namespace quorvel

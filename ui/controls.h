@@ -1,0 +1,87 @@
+// Controls both programs use beyond Qt's own: picture boxes and file-system lists.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QString>
+
+namespace quorvel::ui {
+
+// A picture stretched to the control. A failed load is ignored and the previous
+// picture stays.
+class PictureBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    // Loads a ".bmp" (or any picture Qt reads); false when it could not be loaded.
+    bool loadPicture(const QString& path);
+    void setPicture(const QPixmap& picture);
+    QPixmap picture() const { return picture_; }
+    // The file the current picture came from; empty for a picture set from code.
+    QString pictureFile() const { return file_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+    QString file_;
+};
+
+// The files of one folder that match a pattern such as "*.tst", sorted by name.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr);
+    void setPattern(const QString& pattern);  // "*.tst"
+    QString pattern() const { return pattern_; }
+    // Points the list at `folder`; false (and nothing changes) when it does not exist
+    // or cannot be listed.
+    bool setPath(const QString& folder);
+    QString path() const { return path_; }
+    void refresh();
+    // The selected file name, or empty when none is selected.
+    QString selectedFileName() const;
+
+signals:
+    void fileClicked(const QString& fileName);
+
+private:
+    QString pattern_ = QStringLiteral("*.*");
+    QString path_;
+};
+
+// The subfolders of one folder; a double-click enters one (".." goes up).
+class FolderListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FolderListBox(QWidget* parent = nullptr);
+    bool setPath(const QString& folder);
+    QString path() const { return path_; }
+
+signals:
+    void pathChanged(const QString& folder);
+
+private:
+    QString path_;
+};
+
+// The mounted file systems, root first; stands where other systems list drives.
+class DriveComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveComboBox(QWidget* parent = nullptr);
+    void refresh();
+    // Selects the mount point that holds `path`.
+    void selectDriveOf(const QString& path);
+    QString drive() const;
+    // The mount point that holds `path` (the "drive root" of a path).
+    static QString driveRootOf(const QString& path);
+
+signals:
+    void driveChanged(const QString& mountPoint);
+};
+
+}  // namespace quorvel::ui

@@ -1,0 +1,199 @@
+// The outside effects of both programs, each behind a small service.
+//
+// Views never call QMessageBox, QTimer, QDateTime::currentDateTime, a random
+// generator, the sound device, the printer, the desktop shell or QProcess directly:
+// they go through services(). Tests install doubles (see ui/test_doubles.h).
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace quorvel::ui {
+
+// Message boxes, the input box and the save-file dialog.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message box with an OK button. `text` may hold several lines joined by "\n".
+    virtual void message(QWidget* parent, const QString& text, const QString& title = {}) = 0;
+    // A message box with Yes and No; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title = {}) = 0;
+    // An input box whose top-left corner is at `topLeft` (screen coordinates).
+    // Returns nothing when cancelled.
+    virtual std::optional<QString> inputText(QWidget* parent, const QString& prompt,
+                                             const QString& title, const QString& defaultText,
+                                             const QPoint& topLeft) = 0;
+    // A save dialog proposing `proposedPath`; an empty result means cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& caption,
+                                 const QString& proposedPath, const QString& filter) = 0;
+};
+
+// The date and time of day.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+// Today's date in the system's short date format, e.g. "12/11/98".
+QString ShortDateText(const QDateTime& when);
+// The time of day in the system's time format, with seconds, e.g. "3:45:12 PM".
+QString TimeText(const QDateTime& when);
+
+// A uniform source of values u with 0 <= u < 1.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual double next() = 0;
+};
+
+// A periodic timer: interval in milliseconds, 0 stops it; emits tick().
+class Ticker : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void setInterval(int milliseconds) = 0;
+    virtual int interval() const = 0;
+signals:
+    void tick();
+};
+
+class TickerFactory {
+public:
+    virtual ~TickerFactory() = default;
+    virtual Ticker* createTicker(QObject* parent) = 0;  // owned by parent
+};
+
+// Plays a wave file asynchronously. A file that is missing or unplayable is silent;
+// a sound asked for while another plays is dropped.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    virtual void play(const QString& path) = 0;
+};
+
+// One printed text with its font; it ends the line or the next item follows on it.
+struct PrintItem {
+    QString text;
+    QString fontName = QStringLiteral("Courier");
+    double fontSize = 12;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool endsLine = true;
+    bool operator==(const PrintItem& o) const {
+        return text == o.text && fontName == o.fontName && fontSize == o.fontSize &&
+               bold == o.bold && italic == o.italic && underline == o.underline &&
+               endsLine == o.endsLine;
+    }
+};
+
+struct PrintJob {
+    int copies = 1;
+    QList<PrintItem> items;
+};
+
+// Builds a PrintJob the way a program talks to a printer: set the font, then print
+// items that end the line or stay on it.
+class PrintJobBuilder {
+public:
+    void setFontName(const QString& name) { font_.fontName = name; }
+    void setFontSize(double size) { font_.fontSize = size; }
+    void setBold(bool on) { font_.bold = on; }
+    void setItalic(bool on) { font_.italic = on; }
+    void setUnderline(bool on) { font_.underline = on; }
+    void setCopies(int copies) { job_.copies = copies; }
+    void printLine(const QString& text = {});  // prints and ends the line
+    void printOnLine(const QString& text);     // prints; the next item follows on the line
+    const PrintJob& job() const { return job_; }
+
+private:
+    PrintItem font_;
+    PrintJob job_;
+};
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// Printing on the default printer. When the system has no printer the output becomes
+// a PDF whose name a save dialog asks for, proposing a file in `pdfFolder`; Cancel
+// prints nothing. A failure is shown to the user in a message that names it.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual PrintOutcome printJob(QWidget* parent, const PrintJob& job, const QString& pdfFolder) = 0;
+    // Prints an image of `window`'s client area as it looks on the screen.
+    virtual PrintOutcome printWindowImage(QWidget* window, const QString& pdfFolder) = 0;
+    virtual QStringList fontNames() const = 0;
+};
+
+// The desktop's open-document service (a file path or a web address).
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void openDocument(const QString& target) = 0;
+};
+
+// Starts a program as a new process, keeping no link to it.
+class ProcessStarter {
+public:
+    virtual ~ProcessStarter() = default;
+    virtual bool start(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder) = 0;
+};
+
+// Shows a window modally and returns when it is closed or hidden (QDialog::exec's
+// result). Tests replace it to drive the window without an event loop of its own.
+class ModalRunner {
+public:
+    virtual ~ModalRunner() = default;
+    virtual int exec(QDialog* dialog) = 0;
+};
+
+struct Services {
+    Dialogs* dialogs = nullptr;
+    Clock* clock = nullptr;
+    RandomSource* random = nullptr;
+    TickerFactory* tickers = nullptr;
+    SoundPlayer* sound = nullptr;
+    Printer* printer = nullptr;
+    Shell* shell = nullptr;
+    ProcessStarter* processes = nullptr;
+    ModalRunner* modals = nullptr;
+};
+
+// The services in use: the real ones unless a test has replaced some.
+Services& services();
+
+// Replaces some services for the lifetime of this object; fields left null keep
+// the current service.
+class ScopedServices {
+public:
+    explicit ScopedServices(const Services& replacement);
+    ~ScopedServices();
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+private:
+    Services previous_;
+};
+
+// Shows `dialog` modally through services().modals.
+int ExecModal(QDialog* dialog);
+
+// Asks the shell to open `target` with its default program; the outcome is ignored.
+void LaunchDocument(QWidget* owner, const QString& target);
+
+// The maker's web site.
+extern const char* const kMakerWebSite;
+
+}  // namespace quorvel::ui

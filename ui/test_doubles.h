@@ -1,0 +1,150 @@
+// Scripted and recording doubles of the services, for tests.
+#pragma once
+
+#include "services.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace quorvel::ui {
+
+// Records every box and answers from a script. An unscripted Yes/No answers No;
+// an unscripted input box is cancelled; an unscripted save dialog is cancelled.
+// onMessage, when set, runs while a message "is shown" (a modal box is open).
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind;  // "message", "yesno", "input", "save"
+        QString text;  // the text or prompt
+        QString title;
+        QString defaultText;
+        QPoint position;
+    };
+    std::vector<Shown> shown;
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<QString> saveAnswers;
+    std::function<void(const Shown&)> onShow;
+
+    void message(QWidget*, const QString& text, const QString& title) override;
+    bool askYesNo(QWidget*, const QString& text, const QString& title) override;
+    std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title,
+                                     const QString& defaultText, const QPoint& topLeft) override;
+    QString saveFileName(QWidget*, const QString& caption, const QString& proposedPath,
+                         const QString& filter) override;
+    // The texts of the message boxes shown, in order.
+    QStringList messages() const;
+};
+
+class FixedClock : public Clock {
+public:
+    QDateTime current = QDateTime(QDate(2026, 3, 14), QTime(15, 45, 12));
+    QDateTime now() const override { return current; }
+};
+
+// Returns the scripted values in turn, then `fallback`.
+class ScriptedRandom : public RandomSource {
+public:
+    std::deque<double> values;
+    double fallback = 0.0;
+    int drawn = 0;
+    double next() override;
+};
+
+// A ticker that ticks only when the test calls fire().
+class ManualTicker : public Ticker {
+    Q_OBJECT
+public:
+    using Ticker::Ticker;
+    void setInterval(int milliseconds) override { interval_ = milliseconds; }
+    int interval() const override { return interval_; }
+    // Emits one tick when running (interval > 0); returns whether it ticked.
+    bool fire();
+
+private:
+    int interval_ = 0;
+};
+
+class ManualTickerFactory : public TickerFactory {
+public:
+    std::vector<ManualTicker*> created;  // owned by their parents
+    Ticker* createTicker(QObject* parent) override;
+    ManualTicker* last() const { return created.empty() ? nullptr : created.back(); }
+};
+
+class RecordingSound : public SoundPlayer {
+public:
+    QStringList played;
+    void play(const QString& path) override { played << path; }
+};
+
+class RecordingPrinter : public Printer {
+public:
+    std::vector<PrintJob> jobs;
+    QList<QWidget*> windowImages;
+    PrintOutcome outcome = PrintOutcome::Printed;
+    PrintOutcome printJob(QWidget*, const PrintJob& job, const QString&) override {
+        jobs.push_back(job);
+        return outcome;
+    }
+    PrintOutcome printWindowImage(QWidget* window, const QString&) override {
+        windowImages << window;
+        return outcome;
+    }
+    QStringList fontNames() const override { return {QStringLiteral("Courier")}; }
+};
+
+class RecordingShell : public Shell {
+public:
+    QStringList opened;
+    void openDocument(const QString& target) override { opened << target; }
+};
+
+class RecordingProcesses : public ProcessStarter {
+public:
+    struct Started { QString program; QStringList arguments; QString workingFolder; };
+    std::vector<Started> started;
+    bool result = true;
+    bool start(const QString& program, const QStringList& arguments,
+               const QString& workingFolder) override {
+        started.push_back({program, arguments, workingFolder});
+        return result;
+    }
+};
+
+// Runs a modal window by showing it and handing it to the handler registered for
+// its objectName (or `fallback`), which drives its controls; a window still open
+// afterwards is closed (rejected). Records the objectName of every window run.
+class ScriptedModals : public ModalRunner {
+public:
+    using Handler = std::function<void(QDialog*)>;
+    QStringList shown;
+    std::map<QString, std::deque<Handler>> handlers;  // used once each, in order
+    std::map<QString, Handler> always;                // used whenever no queued one is left
+    Handler fallback;
+    int exec(QDialog* dialog) override;
+};
+
+// Every double at once, installed for the lifetime of the object.
+struct TestServices {
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    ScriptedRandom random;
+    ManualTickerFactory tickers;
+    RecordingSound sound;
+    RecordingPrinter printer;
+    RecordingShell shell;
+    RecordingProcesses processes;
+    ScriptedModals modals;
+    ScopedServices scope{Services{&dialogs, &clock, &random, &tickers, &sound, &printer,
+                                  &shell, &processes, &modals}};
+};
+
+}  // namespace quorvel::ui
