@@ -1,1 +1,13 @@
-int main() { return 0; }
+// present: the test presenter.
+#include <QApplication>
+
+#include "frm_main.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quorvel");
+    QApplication::setApplicationDisplayName("Quorvel");
+    quorvel::presenter::FrmMain window;
+    window.show();
+    return app.exec();
+}

@@ -5,4 +5,4 @@
 set -euo pipefail
 build=${1:?usage: seed-run-folder.sh BUILD_DIR}
 mkdir -p "$build/run"
-cp -R "$build/samples/." "$build/run/"
+cp -R "$build/sample-folder/." "$build/run/"

@@ -1,1 +1,152 @@
-// (in progress)
+// Path helpers and case-insensitive lookups in folders.
+#include "paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+// The names in `folder` that equal `name` ignoring case, of entries that are
+// folders (wantFolder) or not, sorted so that the choice does not depend on the
+// order the system lists them in.
+std::vector<std::string> MatchesIgnoringCase(const std::string& folder, const std::string& name,
+                                             bool wantFolder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    if (ec) return found;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        const std::string entryName = it->path().filename().string();
+        if (!EqualIgnoringCase(entryName, name)) continue;
+        std::error_code typeEc;
+        const bool isFolder = it->is_directory(typeEc);
+        if (typeEc) continue;
+        if (isFolder == wantFolder) found.push_back(entryName);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t sep = LastSeparator(path);
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t sep = LastSeparator(path);
+    return sep == std::string::npos ? std::string() : path.substr(0, sep);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    std::size_t skip = 0;
+    while (skip < name.size() && name[skip] == '/') ++skip;
+    if (folder.back() == '/') return folder + name.substr(skip);
+    return folder + "/" + name.substr(skip);
+}
+
+std::string TestNameOf(const std::string& path) {
+    const std::string name = FileNameOf(path);
+    return name.size() < 4 ? name : name.substr(0, name.size() - 4);
+}
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+    if (path.size() < 4) return path + extension;
+    return path.substr(0, path.size() - 4) + extension;
+}
+
+std::optional<std::string> FindFolderIgnoringCase(const std::string& parent,
+                                                  const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const std::string exact = JoinPath(parent, name);
+    if (FolderExists(exact)) return exact;
+    const auto found = MatchesIgnoringCase(parent, name, true);
+    if (found.empty()) return std::nullopt;
+    return JoinPath(parent, found.front());
+}
+
+std::string FindOrCreateFolder(const std::string& parent, const std::string& name,
+                               bool* created) {
+    if (created) *created = false;
+    if (auto existing = FindFolderIgnoringCase(parent, name)) return *existing;
+    const std::string path = JoinPath(parent, name);
+    std::error_code ec;
+    const bool made = fs::create_directory(path, ec);
+    if (created) *created = made && !ec;
+    return path;
+}
+
+std::optional<std::string> FindFileIgnoringCase(const std::string& folder,
+                                                const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const std::string exact = JoinPath(folder, name);
+    if (FileExists(exact)) return exact;
+    const auto found = MatchesIgnoringCase(folder, name, false);
+    if (found.empty()) return std::nullopt;
+    return JoinPath(folder, found.front());
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+bool FolderExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec) && !ec;
+}
+
+IoStatus ReadWholeFile(const std::string& path, std::string* bytes) {
+    bytes->clear();
+    if (FolderExists(path)) return IoStatus::Failure("Cannot read " + path + ": " + std::strerror(EISDIR));
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int err = errno != 0 ? errno : ENOENT;
+        return IoStatus::Failure("Cannot open " + path + ": " + std::strerror(err));
+    }
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        const int err = errno != 0 ? errno : EIO;
+        return IoStatus::Failure("Cannot read " + path + ": " + std::strerror(err));
+    }
+    *bytes = std::move(data);
+    return IoStatus::Success();
+}
+
+bool IsUsableInFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32 || c == 127) return false;
+        if (std::strchr("/\\:*?\"<>|", ch) != nullptr) return false;
+    }
+    return true;
+}
+
+}  // namespace quorvel

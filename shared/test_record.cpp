@@ -1,1 +1,202 @@
-// (in progress)
+// Test records: text fields, numbers written as text, the byte form and test files.
+#include "test_record.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "file_io.h"
+
+namespace quorvel {
+
+// ---- Text fields -----------------------------------------------------------------
+
+void StoreText(char* field, std::size_t width, std::string_view value) {
+    const std::size_t n = std::min(width, value.size());
+    if (n > 0) std::memcpy(field, value.data(), n);
+    std::memset(field + n, ' ', width - n);
+}
+
+std::string TrimRight(std::string_view s) {
+    std::size_t end = s.size();
+    while (end > 0 && s[end - 1] == ' ') --end;
+    return std::string(s.substr(0, end));
+}
+
+std::string Trim(std::string_view s) {
+    std::size_t begin = 0;
+    while (begin < s.size() && s[begin] == ' ') ++begin;
+    return TrimRight(s.substr(begin));
+}
+
+std::string ToUpperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::int32_t ReadNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    constexpr long long kMax = std::numeric_limits<std::int32_t>::max();
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kMax) value = kMax;  // clamp, keep consuming digits
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::string SpaceLed(long long value) {
+    if (value < 0) return std::to_string(value);
+    return " " + std::to_string(value);
+}
+
+// ---- Header options --------------------------------------------------------------
+
+char OptionChar(const TestRecord& header, int p) {
+    if (p < 1 || p > static_cast<int>(sizeof header.Options)) return '\0';
+    return header.Options[p - 1];
+}
+
+bool OptionOn(const TestRecord& header, int p) { return OptionChar(header, p) == '1'; }
+
+std::int32_t SecondsPerQuestion(const TestRecord& header) {
+    return ReadNumber(std::string_view(header.Options + 11, 4));
+}
+
+std::string BuildOptions(const std::array<bool, 11>& flags, int secondsPerQuestion) {
+    std::string out;
+    out.reserve(16);
+    for (bool on : flags) out += on ? '1' : '0';
+    out += std::to_string(secondsPerQuestion);
+    return out;
+}
+
+// ---- Byte form -------------------------------------------------------------------
+
+namespace {
+
+void PutInt16(unsigned char* at, std::int16_t value) {
+    const auto u = static_cast<std::uint16_t>(value);
+    at[0] = static_cast<unsigned char>(u & 0xFF);
+    at[1] = static_cast<unsigned char>((u >> 8) & 0xFF);
+}
+
+std::int16_t GetInt16(const unsigned char* at) {
+    const auto u = static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+    return static_cast<std::int16_t>(u);
+}
+
+template <std::size_t N>
+void PutText(unsigned char* base, std::size_t offset, const char (&field)[N]) {
+    std::memcpy(base + offset, field, N);
+}
+
+template <std::size_t N>
+void GetText(const unsigned char* base, std::size_t offset, char (&field)[N]) {
+    std::memcpy(field, base + offset, N);
+}
+
+}  // namespace
+
+std::array<unsigned char, kTestRecordSize> EncodeRecord(const TestRecord& r) {
+    std::array<unsigned char, kTestRecordSize> b{};
+    unsigned char* p = b.data();
+    PutInt16(p + offsets::Number, r.Number);
+    PutText(p, offsets::Question, r.Question);
+    PutText(p, offsets::Kind, r.Kind);
+    PutText(p, offsets::Choice1, r.Choice1);
+    PutText(p, offsets::Choice2, r.Choice2);
+    PutText(p, offsets::Choice3, r.Choice3);
+    PutText(p, offsets::Choice4, r.Choice4);
+    PutText(p, offsets::Choice5, r.Choice5);
+    PutText(p, offsets::Answer, r.Answer);
+    PutText(p, offsets::Explanation, r.Explanation);
+    PutText(p, offsets::Options, r.Options);
+    PutText(p, offsets::VersionMark, r.VersionMark);
+    PutText(p, offsets::Spare, r.Spare);
+    PutInt16(p + offsets::ShuffleAnswers, r.ShuffleAnswers);
+    return b;
+}
+
+TestRecord DecodeRecord(const unsigned char* p) {
+    TestRecord r{};
+    r.Number = GetInt16(p + offsets::Number);
+    GetText(p, offsets::Question, r.Question);
+    GetText(p, offsets::Kind, r.Kind);
+    GetText(p, offsets::Choice1, r.Choice1);
+    GetText(p, offsets::Choice2, r.Choice2);
+    GetText(p, offsets::Choice3, r.Choice3);
+    GetText(p, offsets::Choice4, r.Choice4);
+    GetText(p, offsets::Choice5, r.Choice5);
+    GetText(p, offsets::Answer, r.Answer);
+    GetText(p, offsets::Explanation, r.Explanation);
+    GetText(p, offsets::Options, r.Options);
+    GetText(p, offsets::VersionMark, r.VersionMark);
+    GetText(p, offsets::Spare, r.Spare);
+    r.ShuffleAnswers = GetInt16(p + offsets::ShuffleAnswers);
+    return r;
+}
+
+// ---- Test files ------------------------------------------------------------------
+
+long RecordCountForLength(long long fileLength) {
+    return detail::RoundedRecordCount(fileLength, static_cast<long long>(kTestRecordSize));
+}
+
+IoStatus CountTestRecords(const std::string& path, long* count) {
+    *count = 0;
+    detail::Fd fd;
+    if (IoStatus st = fd.Open(path, O_RDONLY); !st) return st;
+    long long length = 0;
+    if (IoStatus st = fd.Length(&length); !st) return st;
+    *count = RecordCountForLength(length);
+    return fd.Close();
+}
+
+IoStatus ReadTestRecord(const std::string& path, long r, TestRecord* record) {
+    *record = TestRecord{};
+    if (r < 1) return IoStatus::Failure("Invalid record number " + std::to_string(r) + " in " + path);
+    detail::Fd fd;
+    if (IoStatus st = fd.Open(path, O_RDONLY); !st) return st;
+    std::array<unsigned char, kTestRecordSize> bytes{};
+    const long long offset = static_cast<long long>(r - 1) * kTestRecordSize;
+    if (IoStatus st = fd.ReadAt(bytes.data(), bytes.size(), offset); !st) return st;
+    *record = DecodeRecord(bytes.data());
+    return fd.Close();
+}
+
+IoStatus WriteTestRecord(const std::string& path, long r, const TestRecord& record) {
+    if (r < 1) return IoStatus::Failure("Invalid record number " + std::to_string(r) + " in " + path);
+    detail::Fd fd;
+    if (IoStatus st = fd.Open(path, O_WRONLY); !st) return st;
+    const auto bytes = EncodeRecord(record);
+    const long long offset = static_cast<long long>(r - 1) * kTestRecordSize;
+    if (IoStatus st = fd.WriteAt(bytes.data(), bytes.size(), offset); !st) return st;
+    return fd.Close();
+}
+
+IoStatus AppendTestRecord(const std::string& path, const TestRecord& record) {
+    detail::Fd fd;
+    if (IoStatus st = fd.Open(path, O_WRONLY); !st) return st;
+    long long length = 0;
+    if (IoStatus st = fd.Length(&length); !st) return st;
+    const long long offset =
+        static_cast<long long>(RecordCountForLength(length)) * kTestRecordSize;
+    const auto bytes = EncodeRecord(record);
+    if (IoStatus st = fd.WriteAt(bytes.data(), bytes.size(), offset); !st) return st;
+    return fd.Close();
+}
+
+IoStatus CreateTestFile(const std::string& path, const TestRecord& header) {
+    detail::Fd fd;
+    if (IoStatus st = fd.Open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644); !st) return st;
+    const auto bytes = EncodeRecord(header);
+    if (IoStatus st = fd.WriteAt(bytes.data(), bytes.size(), 0); !st) return st;
+    return fd.Close();
+}
+
+}  // namespace quorvel

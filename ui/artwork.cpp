@@ -1,1 +1,250 @@
-// (in progress)
+// Stock pictures, painted with QPainter: no picture files travel with the programs.
+#include "artwork.h"
+
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+#include <cstdint>
+
+namespace quorvel::ui {
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kTickGreen(20, 150, 40);
+const QColor kTickDark(0, 80, 10);
+const QColor kCrossRed(210, 30, 30);
+const QColor kCrossDark(110, 0, 0);
+
+// A repeatable pseudo-random value in [0, 1) for a lattice point.
+double Hash(int x, int y, std::uint32_t seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / 16777216.0;
+}
+
+// Smooth noise over a lattice of `cells` x `cells` that wraps at the edges of a
+// square of `size` pixels, so the result tiles without seams.
+double PeriodicNoise(int x, int y, int size, int cells, std::uint32_t seed) {
+    const double cell = static_cast<double>(size) / cells;
+    const double fx = x / cell, fy = y / cell;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const double tx = fx - x0, ty = fy - y0;
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    auto at = [&](int i, int j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+    const double top = at(x0, y0) * (1 - sx) + at(x0 + 1, y0) * sx;
+    const double bottom = at(x0, y0 + 1) * (1 - sx) + at(x0 + 1, y0 + 1) * sx;
+    return top * (1 - sy) + bottom * sy;
+}
+
+void DrawTick(QPainter& p, qreal scale) {
+    QPainterPath tick;
+    tick.moveTo(6 * scale, 17 * scale);
+    tick.lineTo(13 * scale, 24 * scale);
+    tick.lineTo(26 * scale, 8 * scale);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kTickDark, 7 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(tick);
+    p.setPen(QPen(kTickGreen, 4.5 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(tick);
+}
+
+void DrawCross(QPainter& p, qreal scale) {
+    QPainterPath cross;
+    cross.moveTo(8 * scale, 8 * scale);
+    cross.lineTo(24 * scale, 24 * scale);
+    cross.moveTo(24 * scale, 8 * scale);
+    cross.lineTo(8 * scale, 24 * scale);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kCrossDark, 7 * scale, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(cross);
+    p.setPen(QPen(kCrossRed, 4.5 * scale, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(cross);
+}
+
+QPixmap Transparent(int width, int height) {
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+QFont TitleFont(qreal pointSize, bool italic = false) {
+    QFont font(QStringLiteral("Serif"));
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(pointSize);
+    font.setBold(true);
+    font.setItalic(italic);
+    return font;
+}
+
+// A sheet of paper with ruled lines, tilted by `angle` degrees about its middle.
+void DrawSheet(QPainter& p, const QRectF& sheet, qreal angle) {
+    p.save();
+    p.translate(sheet.center());
+    p.rotate(angle);
+    const QRectF r(-sheet.width() / 2, -sheet.height() / 2, sheet.width(), sheet.height());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawRoundedRect(r.translated(3, 4), 4, 4);
+    p.setBrush(QColor(252, 248, 236));
+    p.setPen(QPen(QColor(150, 140, 120), 1));
+    p.drawRoundedRect(r, 4, 4);
+    p.setPen(QPen(QColor(150, 170, 210), 1));
+    const qreal step = sheet.height() / 9;
+    for (int i = 2; i < 9; ++i)
+        p.drawLine(QPointF(r.left() + 10, r.top() + i * step), QPointF(r.right() - 10, r.top() + i * step));
+    p.restore();
+}
+
+}  // namespace
+
+QPixmap TextureTile() {
+    constexpr int kSize = 128;
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            // Broad mottling, finer clouding and a faint grain, all small around a
+            // light parchment tone.
+            const double broad = PeriodicNoise(x, y, kSize, 4, 11) - 0.5;
+            const double cloud = PeriodicNoise(x, y, kSize, 16, 23) - 0.5;
+            const double grain = Hash(x, y, 37) - 0.5;
+            const double shade = broad * 14 + cloud * 7 + grain * 5;
+            auto channel = [&](double base, double weight) {
+                return qBound(0, static_cast<int>(std::lround(base + shade * weight)), 255);
+            };
+            image.setPixel(x, y, qRgb(channel(240, 1.0), channel(231, 1.05), channel(206, 1.2)));
+        }
+    }
+    // A few pale fibres, drawn again across the edges so that they wrap around.
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 14; ++i) {
+        const QPointF start(Hash(i, 1, 51) * kSize, Hash(i, 2, 51) * kSize);
+        const double angle = Hash(i, 3, 51) * 6.283185307179586;
+        const double length = 8 + Hash(i, 4, 51) * 18;
+        const QPointF end = start + QPointF(std::cos(angle) * length, std::sin(angle) * length);
+        const bool dark = Hash(i, 5, 51) < 0.5;
+        p.setPen(QPen(dark ? QColor(170, 150, 110, 40) : QColor(255, 252, 240, 70), 1));
+        for (int dx = -kSize; dx <= kSize; dx += kSize)
+            for (int dy = -kSize; dy <= kSize; dy += kSize)
+                p.drawLine(start + QPointF(dx, dy), end + QPointF(dx, dy));
+    }
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
+QPixmap CorrectIcon() {
+    QPixmap icon = Transparent(32, 32);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawTick(p, 1.0);
+    return icon;
+}
+
+QPixmap IncorrectIcon() {
+    QPixmap icon = Transparent(32, 32);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawCross(p, 1.0);
+    return icon;
+}
+
+QPixmap ProgramIcon() {
+    QPixmap icon = Transparent(32, 32);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, 32);
+    fill.setColorAt(0, QColor(40, 70, 170));
+    fill.setColorAt(1, kNavy);
+    p.setPen(QPen(QColor(0, 0, 70), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
+    p.setPen(QPen(Qt::white, 3.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(6, 6, 17, 17));
+    p.drawLine(QPointF(18, 18), QPointF(25, 26));
+    return icon;
+}
+
+QPixmap StockLogo() {
+    constexpr int kWidth = 241, kHeight = 225;
+    QPixmap logo(kWidth, kHeight);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient sky(0, 0, 0, kHeight);
+    sky.setColorAt(0, QColor(50, 80, 170));
+    sky.setColorAt(1, QColor(0, 0, 100));
+    p.fillRect(logo.rect(), sky);
+    QRadialGradient glow(kWidth / 2.0, 85, 110);
+    glow.setColorAt(0, QColor(255, 255, 255, 70));
+    glow.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillRect(logo.rect(), glow);
+
+    DrawSheet(p, QRectF(62, 26, 112, 132), -7);
+    DrawSheet(p, QRectF(70, 20, 112, 132), 4);
+    p.save();
+    p.translate(92, 50);
+    DrawTick(p, 2.4);
+    p.restore();
+
+    p.setPen(QColor(255, 235, 120));
+    p.setFont(TitleFont(22));
+    p.drawText(QRect(0, 160, kWidth, 36), Qt::AlignCenter, QStringLiteral("Quorvel"));
+    p.setPen(QColor(220, 228, 255));
+    QFont small = TitleFont(9, true);
+    small.setBold(false);
+    p.setFont(small);
+    p.drawText(QRect(0, 194, kWidth, 22), Qt::AlignCenter, QStringLiteral("tests made simple"));
+    return logo;
+}
+
+QPixmap AboutArtwork() {
+    constexpr int kWidth = 480, kHeight = 200;
+    QPixmap art(kWidth, kHeight);
+    QPainter p(&art);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient sky(0, 0, kWidth, kHeight);
+    sky.setColorAt(0, QColor(0, 0, 110));
+    sky.setColorAt(0.6, QColor(40, 80, 170));
+    sky.setColorAt(1, QColor(90, 140, 210));
+    p.fillRect(art.rect(), sky);
+    // Soft arcs behind the title.
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 6; ++i) {
+        p.setPen(QPen(QColor(255, 255, 255, 22 + 6 * i), 2));
+        p.drawEllipse(QPointF(kWidth * 0.78, kHeight * 1.1), 90.0 + 28 * i, 90.0 + 28 * i);
+    }
+
+    DrawSheet(p, QRectF(330, 34, 96, 118), -8);
+    DrawSheet(p, QRectF(350, 40, 96, 118), 6);
+    p.save();
+    p.translate(368, 58);
+    DrawTick(p, 1.6);
+    p.restore();
+    p.save();
+    p.translate(368, 104);
+    DrawCross(p, 1.1);
+    p.restore();
+
+    p.setFont(TitleFont(34));
+    p.setPen(QColor(0, 0, 40, 120));
+    p.drawText(QRect(32, 44, 300, 70), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quorvel"));
+    p.setPen(QColor(255, 235, 120));
+    p.drawText(QRect(30, 42, 300, 70), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quorvel"));
+    QFont sub = TitleFont(13, true);
+    p.setFont(sub);
+    p.setPen(QColor(230, 236, 255));
+    p.drawText(QRect(34, 112, 300, 30), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("write it, take it, score it"));
+    return art;
+}
+
+}  // namespace quorvel::ui

@@ -1,1 +1,231 @@
-// (in progress)
+// Picture boxes and the file, folder and drive lists.
+#include "controls.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace quorvel::ui {
+namespace {
+
+// An existing folder that can be listed, as a clean absolute path; empty otherwise.
+QString ListableFolder(const QString& folder) {
+    if (folder.trimmed().isEmpty()) return {};
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return {};
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+bool LessIgnoringCase(const QString& a, const QString& b) {
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+}  // namespace
+
+// ---- PictureBox ----
+
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
+    setAccessibleName(QStringLiteral("Picture"));
+    setMinimumSize(1, 1);
+}
+
+bool PictureBox::loadPicture(const QString& path) {
+    QPixmap loaded;
+    if (path.isEmpty() || !loaded.load(path)) return false;
+    picture_ = loaded;
+    file_ = path;
+    setAccessibleDescription(QFileInfo(path).fileName());
+    update();
+    return true;
+}
+
+void PictureBox::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    file_.clear();
+    setAccessibleDescription({});
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!picture_.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(contentsRect(), picture_);  // stretched, inside the border
+    }
+    drawFrame(&painter);
+}
+
+// ---- FileListBox ----
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAccessibleName(QStringLiteral("Files"));
+    connect(this, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
+}
+
+void FileListBox::setPattern(const QString& pattern) {
+    pattern_ = pattern;
+    if (!path_.isEmpty()) refresh();
+}
+
+bool FileListBox::setPath(const QString& folder) {
+    const QString listable = ListableFolder(folder);
+    if (listable.isEmpty()) return false;
+    path_ = listable;
+    refresh();
+    return true;
+}
+
+void FileListBox::refresh() {
+    clear();
+    if (path_.isEmpty()) return;
+    QStringList filters;
+    for (const QString& part : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        filters << part.trimmed();
+    if (filters.isEmpty()) filters << QStringLiteral("*");
+    // Name filters match regardless of letter case: "*.tst" lists "ALGEBRA.TST" too.
+    QStringList names = QDir(path_).entryList(filters, QDir::Files | QDir::Hidden | QDir::System);
+    std::sort(names.begin(), names.end(), LessIgnoringCase);
+    addItems(names);
+    setCurrentItem(nullptr);
+    clearSelection();
+}
+
+QString FileListBox::selectedFileName() const {
+    const QList<QListWidgetItem*> chosen = selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->text();
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    const QString before = selectedFileName();
+    QListWidget::keyPressEvent(event);
+    const QString after = selectedFileName();
+    if (!after.isEmpty() && after != before) emit fileClicked(after);
+}
+
+// ---- FolderListBox ----
+
+FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAccessibleName(QStringLiteral("Folders"));
+    connect(this, &QListWidget::itemDoubleClicked, this, &FolderListBox::enter);
+}
+
+bool FolderListBox::setPath(const QString& folder) {
+    const QString listable = ListableFolder(folder);
+    if (listable.isEmpty()) return false;
+    const QDir dir(listable);
+    QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    std::sort(names.begin(), names.end(), LessIgnoringCase);
+    clear();
+    if (!dir.isRoot()) {
+        auto* up = new QListWidgetItem(QStringLiteral(".."), this);
+        up->setData(Qt::UserRole, QDir::cleanPath(dir.absoluteFilePath(QStringLiteral(".."))));
+        up->setToolTip(QStringLiteral("The folder above"));
+    }
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, this);
+        item->setData(Qt::UserRole, dir.absoluteFilePath(name));
+    }
+    setCurrentRow(count() > 0 ? 0 : -1, QItemSelectionModel::NoUpdate);
+    const bool changed = listable != path_;
+    path_ = listable;
+    if (changed) emit pathChanged(path_);
+    return true;
+}
+
+void FolderListBox::enter(QListWidgetItem* item) {
+    if (!item) return;
+    setPath(item->data(Qt::UserRole).toString());
+}
+
+void FolderListBox::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        enter(currentItem());
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && !QDir(path_).isRoot()) {
+        setPath(QDir::cleanPath(path_ + QStringLiteral("/..")));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+// ---- DriveComboBox ----
+
+DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {
+    setAccessibleName(QStringLiteral("Drives"));
+    refresh();
+    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index >= 0) emit driveChanged(itemData(index).toString());
+    });
+}
+
+QStringList DriveComboBox::mountPoints() {
+    static const QStringList pseudo = {
+        QStringLiteral("squashfs"), QStringLiteral("tmpfs"), QStringLiteral("devtmpfs"),
+        QStringLiteral("overlay"), QStringLiteral("proc"), QStringLiteral("sysfs")};
+    static const QStringList network = {QStringLiteral("nfs"), QStringLiteral("nfs4"),
+                                        QStringLiteral("cifs"), QStringLiteral("smb3"),
+                                        QStringLiteral("smbfs")};
+    QStringList points{QStringLiteral("/")};
+    QStringList others;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady()) continue;
+        const QString root = QDir::cleanPath(volume.rootPath());
+        if (root == QLatin1String("/") || !QFileInfo(root).isDir()) continue;
+        const QString type = QString::fromLatin1(volume.fileSystemType());
+        const bool device = volume.device().startsWith("/dev/") && !pseudo.contains(type);
+        if ((device || network.contains(type)) && !others.contains(root)) others << root;
+    }
+    std::sort(others.begin(), others.end());
+    return points + others;
+}
+
+void DriveComboBox::refresh() {
+    const QString current = drive();
+    const QSignalBlocker blocker(this);
+    clear();
+    for (const QString& point : mountPoints()) {
+        const QStorageInfo volume(point);
+        const QString name = volume.name();
+        addItem(name.isEmpty() || name == point ? point : QStringLiteral("%1  [%2]").arg(point, name),
+                point);
+    }
+    const int index = findData(current);
+    setCurrentIndex(index >= 0 ? index : (count() > 0 ? 0 : -1));
+}
+
+void DriveComboBox::selectDriveOf(const QString& path) {
+    const QString root = driveRootOf(path);
+    int index = findData(root);
+    if (index < 0) {
+        refresh();
+        index = findData(root);
+    }
+    if (index >= 0) setCurrentIndex(index);
+}
+
+QString DriveComboBox::drive() const { return currentData().toString(); }
+
+QString DriveComboBox::driveRootOf(const QString& path) {
+    const QString full = QDir::cleanPath(QFileInfo(path.isEmpty() ? QDir::currentPath() : path)
+                                             .absoluteFilePath());
+    QString best = QStringLiteral("/");
+    for (const QString& point : mountPoints()) {
+        const bool holds = full == point || point == QLatin1String("/") ||
+                           full.startsWith(point + QLatin1Char('/'));
+        if (holds && point.size() > best.size()) best = point;
+    }
+    return best;
+}
+
+}  // namespace quorvel::ui

@@ -46,25 +46,36 @@ public:
     QString selectedFileName() const;
 
 signals:
+    // A file chosen with the mouse (a click) or the keyboard (moving the selection).
     void fileClicked(const QString& fileName);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString pattern_ = QStringLiteral("*.*");
     QString path_;
 };
 
-// The subfolders of one folder; a double-click enters one (".." goes up).
+// The subfolders of one folder; a double-click or Enter enters one (".." goes up).
 class FolderListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit FolderListBox(QWidget* parent = nullptr);
+    // False (and nothing changes) when `folder` does not exist or cannot be listed.
     bool setPath(const QString& folder);
     QString path() const { return path_; }
 
 signals:
+    // The list moved to another folder, by the user or by setPath.
     void pathChanged(const QString& folder);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void enter(QListWidgetItem* item);
+
     QString path_;
 };
 
@@ -79,8 +90,11 @@ public:
     QString drive() const;
     // The mount point that holds `path` (the "drive root" of a path).
     static QString driveRootOf(const QString& path);
+    // The mount points offered: the real file systems, "/" first.
+    static QStringList mountPoints();
 
 signals:
+    // Another drive was chosen, by the user or by selectDriveOf.
     void driveChanged(const QString& mountPoint);
 };
 

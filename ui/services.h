@@ -49,6 +49,9 @@ public:
 QString ShortDateText(const QDateTime& when);
 // The time of day in the system's time format, with seconds, e.g. "3:45:12 PM".
 QString TimeText(const QDateTime& when);
+// A time format with seconds: `format` itself when it shows seconds, otherwise with
+// the seconds added after the minutes ("h:mm AP" gives "h:mm:ss AP").
+QString TimeFormatWithSeconds(const QString& format);
 
 // A uniform source of values u with 0 <= u < 1.
 class RandomSource {
@@ -122,6 +125,12 @@ private:
     PrintJob job_;
 };
 
+// The printed lines of `items`: each line is the pieces printed on it, in order. An
+// item that does not end the line continues on the next item's line, a CR LF (or LF)
+// inside a text starts a new line, and an empty line is one piece with empty text
+// (its font gives the line's height).
+QList<QList<PrintItem>> PrintLines(const QList<PrintItem>& items);
+
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Printing on the default printer. When the system has no printer the output becomes
@@ -173,6 +182,8 @@ struct Services {
 
 // The services in use: the real ones unless a test has replaced some.
 Services& services();
+// The real services (what services() holds at start).
+Services RealServices();
 
 // Replaces some services for the lifetime of this object; fields left null keep
 // the current service.

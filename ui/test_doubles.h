@@ -22,9 +22,9 @@ class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
         QString kind;  // "message", "yesno", "input", "save"
-        QString text;  // the text or prompt
-        QString title;
-        QString defaultText;
+        QString text;  // the text or prompt (the caption of a save dialog)
+        QString title;  // (the filter of a save dialog)
+        QString defaultText;  // (the proposed path of a save dialog)
         QPoint position;
     };
     std::vector<Shown> shown;
@@ -122,6 +122,11 @@ public:
 // Runs a modal window by showing it and handing it to the handler registered for
 // its objectName (or `fallback`), which drives its controls; a window still open
 // afterwards is closed (rejected). Records the objectName of every window run.
+// Pending events are processed after the window is shown, so it becomes the active
+// window (its activation handlers run) before the handler drives it; when it has
+// closed, the window that was active before is asked to become active again, which
+// happens the next time events are processed, as after a real modal window. A window
+// with Qt::WA_DeleteOnClose is deleted before exec returns, as QDialog::exec does.
 class ScriptedModals : public ModalRunner {
 public:
     using Handler = std::function<void(QDialog*)>;

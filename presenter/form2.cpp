@@ -1,0 +1,143 @@
+#include "form2.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "artwork.h"
+#include "controls.h"
+#include "paths.h"
+#include "windows.h"
+
+namespace quorvel::presenter {
+
+namespace {
+
+const QColor kDarkBlue(0, 0, 128);
+
+QLabel* BlueLabel(const QString& name, const QString& text, double pointSize, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    if (pointSize > 0) font.setPointSizeF(pointSize);
+    font.setBold(true);
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, kDarkBlue);
+    label->setPalette(p);
+    return label;
+}
+
+// A 1-pixel line from (x1, y1) to (x2, y2) twips, horizontal or vertical.
+QFrame* Line(const QString& name, int x1, int y1, int x2, int y2, const QColor& colour,
+             QWidget* parent) {
+    using ui::Px;
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    const bool horizontal = y1 == y2;
+    line->setFrameShape(horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    if (horizontal)
+        line->setGeometry(Px(x1), Px(y1), Px(x2) - Px(x1), 1);
+    else
+        line->setGeometry(Px(x1), Px(y1), 1, Px(y2) - Px(y1));
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, colour);
+    line->setPalette(p);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return line;
+}
+
+}  // namespace
+
+Form2::Form2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    using ui::Px;
+    constexpr int kWidth = 7215, kHeight = 5175, kStripTop = 3840, kButtonArea = 5160;
+    setObjectName("Form2");
+    setWindowTitle("Quorvel Dovetto");
+    ui::SetTiledBackground(this, ui::TextureTile());
+
+    auto* shape1 = new QFrame(this);
+    shape1->setObjectName("Shape1");
+    shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shape1->setLineWidth(2);
+    shape1->setGeometry(0, 0, Px(kWidth), Px(kHeight));
+    shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette ink = shape1->palette();
+    ink.setColor(QPalette::WindowText, kDarkBlue);
+    shape1->setPalette(ink);
+
+    label1_ = BlueLabel("Label1", QString(), 18, this);
+    label1_->setGeometry(Px(120), Px(240), Px(3240), Px(1320));
+    auto* createdBy = BlueLabel("Label3(0)", "Created by:", 0, this);
+    createdBy->setGeometry(Px(120), Px(1800), Px(3240), Px(300));
+    label2_ = BlueLabel("Label2", QString(), 12, this);
+    label2_->setGeometry(Px(120), Px(2160), Px(3240), Px(1080));
+
+    image1_ = new ui::PictureBox(this);
+    image1_->setObjectName("Image1");
+    image1_->setAccessibleName("Test logo");
+    image1_->setGeometry(Px(3480), Px(240), Px(3615), Px(3375));
+    image1_->setPicture(ui::StockLogo());
+
+    Line("Line1", 0, kStripTop, kWidth, kStripTop, Qt::darkGray, this);
+    Line("Line2", 0, kStripTop + 15, kWidth, kStripTop + 15, Qt::white, this);
+    Line("Line3(0)", kButtonArea, kStripTop + 15, kButtonArea, kHeight, Qt::darkGray, this);
+    Line("Line3(1)", kButtonArea + 15, kStripTop + 15, kButtonArea + 15, kHeight, Qt::white,
+         this);
+
+    auto* version = new QLabel("Quorvel Dovetto v2.01", this);
+    version->setObjectName("Label3(1)");
+    version->setGeometry(Px(240), Px(4740), Px(4800), Px(300));
+
+    auto* command1 = new QPushButton("&Start Test", this);
+    command1->setObjectName("Command1");
+    command1->setGeometry(Px(5400), Px(4200), Px(1575), Px(495));
+    command1->setDefault(true);
+    command1->setFocus();
+    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+
+    shape1->raise();
+    setFixedSize(Px(kWidth), Px(kHeight));
+}
+
+void Form2::fill(const QString& testName, const QString& ownerLine, const QString& testsFolder) {
+    label2_->setText(ownerLine);
+    label1_->setText(testName);
+    loadLogo(testsFolder, "default.bmp");
+    loadLogo(testsFolder, testName + ".bmp");
+}
+
+void Form2::loadLogo(const QString& folder, const QString& fileName) {
+    const auto found = FindFileIgnoringCase(ui::ToPath(folder), ui::ToPath(fileName));
+    if (found) image1_->loadPicture(ui::FromPath(*found));
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) ui::CenterOnOwner(this, parentWidget());
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace quorvel::presenter

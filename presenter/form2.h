@@ -1,0 +1,39 @@
+// The intro screen: the test's name, its owner and its logo.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+
+namespace quorvel::ui {
+class PictureBox;
+}
+
+namespace quorvel::presenter {
+
+class Form2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form2(QWidget* parent = nullptr);
+
+    // Shows `testName` and `ownerLine`, and the best logo found in `testsFolder`:
+    // the test's own "<testName>.bmp", else "default.bmp", else the stock picture.
+    // A logo that cannot be loaded is passed over.
+    void fill(const QString& testName, const QString& ownerLine, const QString& testsFolder);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // "&Start Test" is the only way out.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void loadLogo(const QString& folder, const QString& fileName);
+
+    QLabel* label1_;
+    QLabel* label2_;
+    ui::PictureBox* image1_;
+};
+
+}  // namespace quorvel::presenter

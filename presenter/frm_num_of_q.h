@@ -1,0 +1,48 @@
+// The number-of-questions dialog: the taker chooses all, half or a custom number
+// of the questions a test holds.
+#pragma once
+
+#include <QDialog>
+
+#include "test_run.h"
+
+class QLabel;
+class QRadioButton;
+class QPushButton;
+class QScrollBar;
+
+namespace quorvel::presenter {
+
+class FrmNumOfQ : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmNumOfQ(QWidget* parent = nullptr);
+
+    // Sets the dialog up for a test with `available` questions: both numbers show
+    // `available`, the scroll bar runs from 1 (bottom) to `available` (top) and
+    // stands at the top, "All Questions" is selected and the custom number is off.
+    void prepare(int available);
+
+    CountChoice choice() const;
+    int customValue() const;  // the scroll bar's value
+
+protected:
+    // Each showing sets the custom number back to 1.
+    void showEvent(QShowEvent* event) override;
+    // "&Ok" is the only way out: Escape and the window system's close are ignored.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void updateCustomEnabled();
+
+    QLabel* lblAvailQ_;
+    QRadioButton* optAll_;
+    QRadioButton* optHalf_;
+    QRadioButton* optCustom_;
+    QLabel* lblQtoTake_;
+    QScrollBar* scrQtoTake_;
+    QPushButton* command1_;
+};
+
+}  // namespace quorvel::presenter

@@ -1,0 +1,48 @@
+// The score report: the final score against the passing score, as two bars.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "test_run.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace quorvel::presenter {
+
+class FrmScore : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmScore(QWidget* parent = nullptr);
+
+    // Test name, "Name: " + taker, date and time, and the two bars from `report`.
+    void fill(const QString& testName, const QString& takerName, const QString& dateText,
+              const QString& timeText, const ScoreReport& report);
+    // "Print" is disabled when printing is not allowed.
+    void setAllowPrint(bool allow);
+    // Where a PDF is proposed when the system has no printer.
+    void setPdfFolder(const QString& folder) { pdfFolder_ = folder; }
+
+public slots:
+    // "Print": prints an image of the window on white, without its buttons.
+    void PrintScoreSheet();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* label1_;
+    QLabel* label2_;
+    QLabel* label3_;
+    QLabel* label4_;
+    QGroupBox* frame1_;
+    QLabel* barRequired_;
+    QLabel* barMyScore_;
+    QPushButton* command1_;
+    QPushButton* command2_;
+    QString pdfFolder_;
+};
+
+}  // namespace quorvel::presenter

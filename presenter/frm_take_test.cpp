@@ -1,0 +1,625 @@
+#include "frm_take_test.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "artwork.h"
+#include "field_cipher.h"
+#include "form2.h"
+#include "frm_big.h"
+#include "frm_ci.h"
+#include "frm_instructions.h"
+#include "frm_main.h"
+#include "frm_num_of_q.h"
+#include "frm_score.h"
+#include "paths.h"
+#include "presenter_state.h"
+#include "question_print.h"
+#include "services.h"
+#include "windows.h"
+
+namespace quorvel::presenter {
+
+namespace {
+
+using ui::Px;
+
+const QColor kLightYellow(255, 255, 128);
+const QColor kDarkRed(192, 0, 0);
+const QColor kButtonYellow(255, 255, 192);
+const char* const kPositions = "ABCDE";
+
+// A label that selects its answer button when clicked.
+class ChoiceLabel : public QLabel {
+public:
+    ChoiceLabel(QWidget* parent, std::function<void()> onClick)
+        : QLabel(parent), onClick_(std::move(onClick)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) onClick_();
+        QLabel::mousePressEvent(event);
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+QLabel* MarkLabel(QWidget* parent, const char* name, const char* text) {
+    auto* mark = new QLabel(text, parent);
+    mark->setObjectName(name);
+    QFont font("Times New Roman");
+    font.setStyleHint(QFont::Serif);
+    font.setPointSize(48);
+    font.setBold(true);
+    mark->setFont(font);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setAutoFillBackground(true);
+    QPalette p = mark->palette();
+    p.setColor(QPalette::Window, kDarkRed);
+    p.setColor(QPalette::WindowText, kLightYellow);
+    mark->setPalette(p);
+    mark->setAccessibleName(QString::fromLatin1(text) == "Q" ? "Question" : "Answer");
+    return mark;
+}
+
+QString FromStd(const std::string& fileText) { return ui::FromFileText(fileText); }
+
+std::string Deciphered(const std::string& field) { return DecryptField(field); }
+
+}  // namespace
+
+FrmTakeTest::FrmTakeTest(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("frmTakeTest");
+    setWindowTitle("Taking Test >> ");
+    setModal(true);
+    buildControls();
+
+    // The window loads: its buttons follow the test's settings.
+    const TestSettings& s = State().Settings;
+    ui::SetTiledBackground(this, ui::TextureTile());
+    if (!s.AllowPrint) Command3->setEnabled(false);
+    if (!s.AllowExit) Command2->setEnabled(false);
+    if (!s.AllowViewRealTimeScore) {
+        scoreBar->hide();
+        lblScore->hide();
+        Shape1->hide();
+    }
+}
+
+FrmTakeTest::~FrmTakeTest() = default;
+
+void FrmTakeTest::buildControls() {
+    setFixedSize(Px(9600), Px(7500));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(Px(180), Px(120), Px(3000), Px(300));
+    Label1->setAccessibleName("Question number");
+
+    lblElapsedTime = new QLabel("Elapsed Time: ", this);
+    lblElapsedTime->setObjectName("lblElapsedTime");
+    lblElapsedTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblElapsedTime->setGeometry(Px(5400), Px(120), Px(4020), Px(300));
+
+    Label4 = MarkLabel(this, "Label4", "Q");
+    Label4->setGeometry(Px(180), Px(540), Px(960), Px(960));
+
+    Label3 = new QLabel(this);
+    Label3->setObjectName("Label3");
+    Label3->setAutoFillBackground(true);
+    QPalette white = Label3->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    Label3->setPalette(white);
+    Label3->setFrameShape(QFrame::Box);
+    Label3->setGeometry(Px(1260), Px(540), Px(6540), Px(1950));
+
+    lblQuestion = new QLabel(this);
+    lblQuestion->setObjectName("lblQuestion");
+    lblQuestion->setWordWrap(true);
+    lblQuestion->setTextFormat(Qt::PlainText);
+    lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblQuestion->setAutoFillBackground(true);
+    lblQuestion->setPalette(white);
+    QFont questionFont = lblQuestion->font();
+    questionFont.setPointSize(11);
+    lblQuestion->setFont(questionFont);
+    lblQuestion->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    lblQuestion->setFocusPolicy(Qt::StrongFocus);
+    lblQuestion->setAccessibleName("Question");
+    lblQuestion->setGeometry(Px(1320), Px(600), Px(6420), Px(1830));
+
+    Label5 = MarkLabel(this, "Label5", "A");
+    Label5->setGeometry(Px(180), Px(2670), Px(960), Px(960));
+
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName("Shape2");
+    Shape2->setFrameShape(QFrame::Box);
+    Shape2->setGeometry(Px(1260), Px(2670), Px(6540), Px(3060));
+
+    answerGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        const QString letter(QChar(kPositions[i]));
+        auto* button = new QPushButton(">", this);
+        button->setObjectName("answer" + letter);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setAutoFillBackground(true);
+        button->setStyleSheet(QString("QPushButton { background-color: rgb(%1,%2,%3); border: 1px solid gray; }"
+                                      "QPushButton:checked { background-color: rgb(%4,%5,%6); color: white;"
+                                      " border: 2px inset black; }")
+                                  .arg(kButtonYellow.red()).arg(kButtonYellow.green()).arg(kButtonYellow.blue())
+                                  .arg(kDarkRed.red()).arg(kDarkRed.green()).arg(kDarkRed.blue()));
+        button->setGeometry(Px(1380), Px(2760 + i * 585), Px(480), Px(480));
+        button->setAccessibleName("Answer " + letter);
+        answerGroup_->addButton(button, i);
+        answers_[i] = button;
+
+        auto* label = new ChoiceLabel(this, [this, i] { selectAnswer(i); });
+        label->setObjectName("label" + letter);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setGeometry(Px(1980), Px(2730 + i * 585), Px(5700), Px(555));
+        label->setTextFormat(Qt::PlainText);
+        labels_[i] = label;
+    }
+    answerGroup_->setExclusive(true);
+
+    txtANswer = new QLineEdit(this);
+    txtANswer->setObjectName("txtANswer");
+    txtANswer->setGeometry(Px(1980), Px(2790), Px(5700), Px(420));
+    txtANswer->setAccessibleName("Your answer");
+    txtANswer->hide();
+
+    Command1 = new QPushButton("&Next", this);
+    Command1->setObjectName("Command1");
+    Command1->setDefault(true);
+    Command1->setGeometry(Px(8040), Px(540), Px(1380), Px(5190));
+
+    lblScore = new QLabel("Score: ", this);
+    lblScore->setObjectName("lblScore");
+    lblScore->setAlignment(Qt::AlignCenter);
+    lblScore->setGeometry(Px(1830), Px(5850), Px(5925), Px(300));
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName("Shape1");
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setGeometry(Px(1830), Px(6180), Px(5925), Px(390));
+
+    scoreBar = new QLabel(Shape1);
+    scoreBar->setObjectName("scoreBar");
+    scoreBar->setAutoFillBackground(true);
+    scoreBar->setStyleSheet(QString("background-color: rgb(%1,%2,%3); border: 1px solid rgb(%4,%5,%6);")
+                                .arg(kLightYellow.red()).arg(kLightYellow.green()).arg(kLightYellow.blue())
+                                .arg(kDarkRed.red()).arg(kDarkRed.green()).arg(kDarkRed.blue()));
+    scoreBar->setGeometry(Px(30), Px(45), 0, Px(300));
+    scoreBar->setAccessibleName("Score bar");
+
+    Command3 = new QPushButton("&Print Question", this);
+    Command3->setObjectName("Command3");
+    Command3->setAutoDefault(false);
+    Command3->setGeometry(Px(180), Px(6780), Px(2100), Px(480));
+
+    Command2 = new QPushButton("E&xit Test", this);
+    Command2->setObjectName("Command2");
+    Command2->setAutoDefault(false);
+    Command2->setGeometry(Px(7320), Px(6780), Px(2100), Px(480));
+
+    // Keyboard order: question, answers, typed answer, Next, Print, Exit.
+    QWidget* order[] = {lblQuestion, answers_[0], answers_[1], answers_[2], answers_[3],
+                        answers_[4], txtANswer, Command1, Command3, Command2};
+    for (int i = 0; i + 1 < 10; ++i) setTabOrder(order[i], order[i + 1]);
+
+    Timer1 = ui::services().tickers->createTicker(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(0);
+
+    connect(Command1, &QPushButton::clicked, this, &FrmTakeTest::nextStep);
+    connect(Command2, &QPushButton::clicked, this, &FrmTakeTest::exitTest);
+    connect(Command3, &QPushButton::clicked, this, [this] { printQuestion(false); });
+    connect(Timer1, &ui::Ticker::tick, this, &FrmTakeTest::onTick);
+}
+
+// ---- Window events ------------------------------------------------------------
+
+void FrmTakeTest::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window becomes active: a run starts once the modal loop is running.
+    if (!started_) QTimer::singleShot(0, this, &FrmTakeTest::startRun);
+}
+
+void FrmTakeTest::setVisible(bool visible) {
+    // Hiding the window behind the intro and instructions screens must not end its
+    // modal loop, as hiding a dialog would.
+    if (!visible && hiddenForScreens_) {
+        QWidget::setVisible(false);
+        return;
+    }
+    QDialog::setVisible(visible);
+}
+
+void FrmTakeTest::hideForScreens(bool hidden) {
+    hiddenForScreens_ = hidden;
+    if (hidden) hide(); else show();
+}
+
+void FrmTakeTest::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // The close box acts as "Exit Test" when leaving is allowed, and does nothing
+    // otherwise, so no run is left without its rules.
+    event->ignore();
+    if (State().Settings.AllowExit && !run_.Ended) exitTest();
+}
+
+void FrmTakeTest::reject() {
+    if (closing_) {
+        QDialog::reject();
+        return;
+    }
+    if (State().Settings.AllowExit && !run_.Ended && modalDepth_ == 0) exitTest();
+}
+
+void FrmTakeTest::endRun() {
+    run_.Ended = true;
+    run_.Running = 0;
+    Timer1->setInterval(0);
+    closing_ = true;
+    hiddenForScreens_ = false;
+    done(QDialog::Accepted);
+}
+
+// ---- The start of a run ---------------------------------------------------------
+
+void FrmTakeTest::startRun() {
+    if (started_ || run_.Running == 1) return;
+    started_ = true;
+    PresenterState& s = State();
+
+    StartRun(run_);
+    ui::CenterForm(this);
+    if (!readRecord(1)) return;
+    TakeHeader(run_, s.Record, s.TestPath);
+
+    EncryptionActive = s.Settings.Encrypted == 1 ? 1 : 0;
+
+    const QString testName = QString::fromStdString(run_.TestName);
+    const QString owner = FromStd(Trim(Deciphered(FieldText(header::Owner(s.Record)))));
+
+    hideForScreens(true);
+    {
+        Form2 intro(this);
+        intro.fill(testName, owner, ui::FromPath(s.TestsFolder));
+        whileModal([&] { ui::ExecModal(&intro); });
+    }
+    if (s.Settings.ShowInstructions == 1) {
+        // A missing or unreadable instructions file skips the screen.
+        FrmInstructions instructions(this);
+        if (instructions.loadInstructions(ui::FromPath(s.Settings.InstructionsPath)))
+            whileModal([&] { ui::ExecModal(&instructions); });
+    }
+    hideForScreens(false);
+    resetQuestionView();
+
+    long records = 0;
+    if (!CountTestRecords(s.TestPath, &records)) {
+        failRead();
+        return;
+    }
+    run_.AvailableCount = records > 0 ? static_cast<std::int32_t>(records - 1) : 0;
+    run_.DrawnRecords.assign(static_cast<std::size_t>(run_.AvailableCount) + 2, 0);
+
+    if (run_.AvailableCount == 0) {
+        whileModal([&] { ui::services().dialogs->message(this, kNoQuestionsText); });
+        endRun();
+        return;
+    }
+
+    std::int32_t count = FixedQuestionCount(s.Settings, run_.AvailableCount);
+    if (count < 0) {
+        FrmNumOfQ dialog(this);
+        dialog.prepare(run_.AvailableCount);
+        whileModal([&] { ui::ExecModal(&dialog); });
+        count = CountFromChoice(dialog.choice(), run_.AvailableCount, dialog.customValue());
+    }
+    run_.QuestionCount = count;
+    ResetDraws(run_);
+
+    Timer1->setInterval(1000);
+    run_.ShownNumber = 1;
+    updateScore();
+}
+
+// ---- Questions -------------------------------------------------------------------
+
+bool FrmTakeTest::readRecord(long record) {
+    TestRecord buffer{};
+    if (!ReadTestRecord(State().TestPath, record, &buffer)) {
+        failRead();
+        return false;
+    }
+    State().Record = buffer;
+    return true;
+}
+
+void FrmTakeTest::failRead() {
+    // The test file went away or became unreadable: the run ends, nothing is logged.
+    run_.Ended = true;
+    Timer1->setInterval(0);
+    ui::services().dialogs->message(this, "This test could not be opened.\n" +
+                                              ui::FromPath(State().TestPath));
+    endRun();
+}
+
+void FrmTakeTest::resetQuestionView() {
+    Label1->show();
+    lblQuestion->show();
+    txtANswer->hide();
+    for (int i = 0; i < 5; ++i) {
+        answers_[i]->show();
+        labels_[i]->show();
+        setChoiceText(i, QString());
+    }
+    selectAnswer(-1);
+    const PresenterState& s = State();
+    setWindowTitle("[Quorvel] - TEST: " + ui::FromPath(s.TestPath) + "     NAME: " +
+                   ui::FromPath(s.TakerName));
+}
+
+void FrmTakeTest::setChoiceText(int index, const QString& text) {
+    labels_[index]->setText(text);
+    const QString letter(QChar(kPositions[index]));
+    answers_[index]->setAccessibleName(text.trimmed().isEmpty() ? "Answer " + letter
+                                                                : "Answer " + letter + ": " + text.trimmed());
+}
+
+void FrmTakeTest::showNextQuestion() {
+    PresenterState& s = State();
+    Label1->setText(QString::fromStdString(CounterText(run_.ShownNumber, run_.QuestionCount)));
+    const RunSources sources{[] { return ui::services().random->next(); },
+                             [] { return ui::services().clock->now().time().second(); }};
+    DrawNextRecord(run_, s.Settings, sources);
+    if (!readRecord(run_.CurrentRecord)) return;
+    resetQuestionView();
+
+    lblQuestion->setText(FromStd(Trim(Deciphered(FieldText(s.Record.Question)))));
+
+    const std::string kind = Deciphered(FieldText(s.Record.Kind));
+    switch (KindForDisplay(kind)) {
+    case ShownKind::Multiple: {
+        run_.AnswerOrder = DrawChoiceOrder(s.Settings, sources);
+        const auto texts = LayOutChoices(s.Record, run_.AnswerOrder);
+        for (int i = 0; i < 5; ++i) setChoiceText(i, FromStd(TrimRight(texts[i])));
+        for (int i = 4; i >= 2; --i)
+            if (IsBlank(texts[i])) answers_[i]->hide();
+        break;
+    }
+    case ShownKind::TrueFalse:
+        for (int i = 2; i < 5; ++i) {
+            labels_[i]->hide();
+            answers_[i]->hide();
+        }
+        setChoiceText(0, "TRUE");
+        setChoiceText(1, "FALSE");
+        break;
+    case ShownKind::Typed:
+        for (int i = 0; i < 5; ++i) labels_[i]->hide();
+        for (int i = 1; i < 5; ++i) answers_[i]->hide();
+        selectAnswer(0);
+        txtANswer->clear();
+        txtANswer->show();
+        txtANswer->setFocus();
+        break;
+    case ShownKind::Unknown:
+        break;
+    }
+    if (KindForDisplay(kind) != ShownKind::Typed) lblQuestion->setFocus();
+}
+
+int FrmTakeTest::selectedAnswer() const {
+    for (int i = 0; i < 5; ++i)
+        if (answers_[i]->isChecked()) return i;
+    return -1;
+}
+
+void FrmTakeTest::selectAnswer(int index) {
+    if (index < 0) {
+        answerGroup_->setExclusive(false);
+        for (QPushButton* b : answers_) b->setChecked(false);
+        answerGroup_->setExclusive(true);
+        return;
+    }
+    answers_[index]->setChecked(true);
+}
+
+// ---- Answering -------------------------------------------------------------------
+
+void FrmTakeTest::nextStep() {
+    if (run_.Ended || run_.Running != 1 || run_.QuestionCount == 0) return;
+    PresenterState& s = State();
+    const int selected = selectedAnswer();
+    if (selected < 0) {
+        whileModal([&] { ui::services().dialogs->message(this, kSelectAnswerText); });
+        settleTimeUp();
+        return;
+    }
+
+    const std::string kind = Deciphered(FieldText(s.Record.Kind));
+    run_.GivenAnswer = GivenAnswerFor(ui::ToFileText(labels_[selected]->text()),
+                                      ui::ToFileText(txtANswer->text()), kind);
+    const bool correct = ExpectedAnswer(s.Record) == run_.GivenAnswer;
+    if (correct) ++run_.CorrectCount;
+
+    const Feedback feedback = FeedbackFor(correct ? run_.OnCorrect : run_.OnIncorrect);
+    if (feedback.window != FeedbackWindow::None) {
+        playSound(correct ? kCorrectSound : kWrongSound);
+        if (feedback.window == FeedbackWindow::Small) {
+            FrmCI verdict(this);
+            verdict.showVerdict(correct);
+            verdict.setAllowPrint(s.Settings.AllowPrint == 1);
+            connect(&verdict, &FrmCI::printRequested, this, [this] { printQuestion(true); });
+            whileModal([&] { ui::ExecModal(&verdict); });
+        } else {
+            BigFeedback content;
+            content.correct = correct;
+            if (feedback.showHeading) content.heading = correct ? kCorrectHeading : kIncorrectHeading;
+            if (feedback.showCount)
+                content.countLine = QString::fromStdString(CorrectCountText(run_.CorrectCount));
+            content.showExplanation = feedback.showExplanation;
+            if (feedback.showExplanation)
+                content.explanation = FromStd(Trim(Deciphered(FieldText(s.Record.Explanation))));
+            content.showCorrectAnswer = feedback.showCorrectAnswer;
+            if (feedback.showCorrectAnswer)
+                content.correctAnswer = FromStd(Trim(Deciphered(FieldText(s.Record.Answer))));
+            FrmBig big(this);
+            big.fill(content);
+            big.setAllowPrint(s.Settings.AllowPrint == 1);
+            connect(&big, &FrmBig::printRequested, this, [this] { printQuestion(true); });
+            whileModal([&] { ui::ExecModal(&big); });
+        }
+    }
+    ++run_.ShownNumber;
+    playSound(kNewQuestionSound);
+    if (run_.Ended) return;
+    updateScore();
+}
+
+void FrmTakeTest::updateScore() {
+    const int score = ScoreFor(run_.CorrectCount, run_.QuestionCount);
+    run_.ScorePercent = static_cast<float>(score);
+    lblScore->setText(QString::fromStdString(ScoreText(score)));
+    scoreBar->resize(Px(ScoreBarTwips(score)), scoreBar->height());
+    scoreBar->setAccessibleDescription(lblScore->text());
+
+    if (settleTimeUp()) return;  // the time ran out while a window was open
+    if (run_.AskedCount == run_.QuestionCount)
+        finishTest();
+    else
+        showNextQuestion();
+}
+
+void FrmTakeTest::playSound(const char* name) {
+    FrmMain* main = MainWindow();
+    if (main && !main->playSounds()) return;
+    const std::string folder = State().TestsFolder;
+    const std::string path = FindFileIgnoringCase(folder, name).value_or(JoinPath(folder, name));
+    ui::services().sound->play(ui::FromPath(path));
+}
+
+// ---- The clock and the end -------------------------------------------------------
+
+void FrmTakeTest::whileModal(const std::function<void()>& show) {
+    ++modalDepth_;
+    show();
+    --modalDepth_;
+}
+
+void FrmTakeTest::onTick() {
+    if (run_.Ended) return;
+    Tick(run_, State().ElapsedSeconds);
+    lblElapsedTime->setText(QString::fromStdString(ElapsedTimeText(run_)));
+    if (!TimeIsUp(State().Settings, run_.QuestionCount, State().ElapsedSeconds)) return;
+    Timer1->setInterval(0);  // the clock stops at the limit
+    if (modalDepth_ > 0) {
+        timeUpPending_ = true;  // acted on when the open window closes
+        return;
+    }
+    timeUp();
+}
+
+bool FrmTakeTest::settleTimeUp() {
+    if (!timeUpPending_ || run_.Ended || modalDepth_ > 0) return run_.Ended;
+    timeUpPending_ = false;
+    timeUp();
+    return true;
+}
+
+void FrmTakeTest::timeUp() {
+    if (run_.Ended) return;
+    whileModal([&] { ui::services().dialogs->message(this, kTimeIsUpText); });
+    finishTest();
+}
+
+void FrmTakeTest::finishTest() {
+    if (run_.Ended) return;
+    run_.Ended = true;
+    Timer1->setInterval(0);
+    PresenterState& s = State();
+
+    const int score = ScoreFor(run_.CorrectCount, run_.QuestionCount);
+    run_.ScorePercent = static_cast<float>(score);
+    run_.TestName = TestNameOf(s.TestPath);
+    const std::string logPath = LogPathFor(s.TestsFolder, s.TakerName);
+    const QDateTime now = ui::services().clock->now();
+    const IoStatus logged =
+        LogFinishedRun(logPath, ui::ToFileText(QString::fromStdString(run_.TestName)), score,
+                       run_.QuestionCount, ui::ToFileText(ui::ShortDateText(now)),
+                       ui::ToFileText(ui::TimeText(now)));
+    if (!logged) {
+        whileModal([&] {
+            ui::services().dialogs->message(this, QString(kScoreNotSavedText) + "\n" + ui::FromPath(logPath));
+        });
+    }
+    s.FinalScore = static_cast<std::int16_t>(score);
+
+    if (s.Settings.AllowEndScore == 1) {
+        FrmScore report(this);
+        const QDateTime at = ui::services().clock->now();
+        TestRecord header{};
+        int passing = 75;
+        if (ReadTestRecord(s.TestPath, 1, &header)) {
+            s.Record = header;
+            passing = PassingScoreOf(header);
+        }
+        report.fill(QString::fromStdString(TestNameOf(s.TestPath)), ui::FromPath(s.TakerName),
+                    ui::ShortDateText(at), ui::TimeText(at), MakeScoreReport(passing, s.FinalScore));
+        report.setAllowPrint(s.Settings.AllowPrint == 1);
+        report.setPdfFolder(ui::FromPath(s.TestsFolder));
+        whileModal([&] { ui::ExecModal(&report); });
+    }
+    endRun();
+}
+
+void FrmTakeTest::exitTest() {
+    if (run_.Ended || !State().Settings.AllowExit) return;
+    bool leave = false;
+    whileModal([&] {
+        leave = ui::services().dialogs->askYesNo(this, kConfirmExitText);
+    });
+    if (settleTimeUp()) return;  // the time ran out first: the run was finished
+    if (!leave) return;
+    endRun();
+}
+
+// ---- Printing ----------------------------------------------------------------------
+
+void FrmTakeTest::printQuestion(bool markAnswers) {
+    if (!State().Settings.AllowPrint) return;
+    const PresenterState& s = State();
+    QuestionOnScreen shown;
+    shown.testName = QString::fromStdString(TestNameOf(s.TestPath));
+    shown.counter = Label1->text();
+    shown.question = lblQuestion->text();
+    for (int i = 0; i < 5; ++i) shown.choices[i] = labels_[i]->text();
+    shown.selected = selectedAnswer();
+    shown.typedAnswer = txtANswer->text();
+    shown.kind = FromStd(Deciphered(FieldText(s.Record.Kind)));
+    shown.correctAnswer = FromStd(Trim(Deciphered(FieldText(s.Record.Answer))));
+    shown.explanation = FromStd(Trim(Deciphered(FieldText(s.Record.Explanation))));
+    const ui::PrintJob job = BuildQuestionPrint(shown, markAnswers);
+    whileModal([&] { ui::services().printer->printJob(this, job, ui::FromPath(s.TestsFolder)); });
+    if (!markAnswers) settleTimeUp();
+}
+
+}  // namespace quorvel::presenter

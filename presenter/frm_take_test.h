@@ -1,0 +1,90 @@
+// The test window: runs one test from the intro screen to the score report.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+#include "test_run.h"
+
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvel::ui {
+class Ticker;
+}
+
+namespace quorvel::presenter {
+
+class FrmTakeTest : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmTakeTest(QWidget* parent = nullptr);
+    ~FrmTakeTest() override;
+
+    const TestRun& run() const { return run_; }
+
+public slots:
+    void startRun();       // the start of a run (once per window)
+    void nextStep();       // "&Next"
+    void exitTest();       // "E&xit Test"
+    void printQuestion(bool markAnswers);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;  // Escape acts as the close box
+    void setVisible(bool visible) override;
+
+private:
+    void buildControls();
+    void showNextQuestion();
+    void resetQuestionView();
+    void updateScore();
+    void onTick();
+    void timeUp();
+    void finishTest();
+    void endRun();                   // closes the window; Running = 0
+    void failRead();                 // the test file could not be read
+    bool readRecord(long record);    // into the presenter's record buffer
+    int selectedAnswer() const;      // 0..4, or -1
+    void selectAnswer(int index);    // -1 selects none
+    void setChoiceText(int index, const QString& text);
+    void playSound(const char* name);
+    // Runs a modal window of the run; a time-out meanwhile is acted on afterwards.
+    void whileModal(const std::function<void()>& show);
+    bool settleTimeUp();             // true when a pending time-out ended the run
+    void hideForScreens(bool hidden);
+
+    TestRun run_;
+    bool started_ = false;
+    bool closing_ = false;
+    bool hiddenForScreens_ = false;
+    bool timeUpPending_ = false;
+    int modalDepth_ = 0;
+
+    QLabel* Label1;
+    QLabel* lblElapsedTime;
+    QLabel* Label4;
+    QLabel* Label3;
+    QLabel* lblQuestion;
+    QLabel* Label5;
+    QFrame* Shape2;
+    std::array<QPushButton*, 5> answers_{};
+    std::array<QLabel*, 5> labels_{};
+    QButtonGroup* answerGroup_;
+    QLineEdit* txtANswer;
+    QPushButton* Command1;
+    QPushButton* Command3;
+    QPushButton* Command2;
+    QLabel* lblScore;
+    QFrame* Shape1;
+    QLabel* scoreBar;
+    ui::Ticker* Timer1;
+};
+
+}  // namespace quorvel::presenter

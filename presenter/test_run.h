@@ -1,0 +1,159 @@
+// The rules of a test run, as plain functions the test window calls: how many
+// questions, which records in which order, the order of the choices, judging an
+// answer, the feedback, the running score, the clock, the time limit and the log.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "io_status.h"
+#include "score_log.h"
+#include "test_record.h"
+#include "test_settings.h"
+
+namespace quorvel::presenter {
+
+// ---- Texts of the test window and its messages (file text, plain ASCII) ----
+inline constexpr const char* kNoQuestionsText = "This test has 0 questions!";
+inline constexpr const char* kSelectAnswerText = "Please select an answer.";
+inline constexpr const char* kTimeIsUpText = "Time is Up!\nTest is Over.";
+inline constexpr const char* kConfirmExitText = "Are you sure you want to end the test?";
+inline constexpr const char* kScoreNotSavedText = "Your score could not be saved to";
+inline constexpr const char* kCorrectVerdict = "CORRECT!";        // small window
+inline constexpr const char* kIncorrectVerdict = "INCORRECT!";
+inline constexpr const char* kCorrectHeading = " CORRECT ANSWER";  // large window
+inline constexpr const char* kIncorrectHeading = " INCORRECT ANSWER";
+inline constexpr const char* kCorrectSound = "Correct.wav";
+inline constexpr const char* kWrongSound = "wrong.wav";
+inline constexpr const char* kNewQuestionSound = "NewQuestion.wav";
+
+// Upper-cases Windows-1252 text: the ASCII letters and the accented letters
+// (à..þ except ÷, š, œ, ž, ÿ) become their capitals; every other byte stays.
+std::string UpperCase1252(const std::string& text);
+
+// Where a run's random numbers and the seconds of the clock come from.
+struct RunSources {
+    std::function<double()> random;   // uniform, 0 <= u < 1
+    std::function<int()> clockSeconds;  // seconds of the current time of day, 0..59
+};
+
+// The state of the test in progress.
+struct TestRun {
+    std::int16_t Running = 0;
+    std::string TestName;       // file name of the test without ".tst" (file path text)
+    std::string OnCorrect;      // feedback codes, trailing spaces removed
+    std::string OnIncorrect;
+    std::int32_t AvailableCount = 0;
+    std::int32_t QuestionCount = 0;
+    std::int32_t AskedCount = 0;
+    std::int32_t CurrentRecord = 0;
+    std::vector<std::int16_t> DrawnRecords;  // indexed 0 .. AvailableCount + 1
+    std::int16_t AnswerOrder = 0;
+    std::int32_t ShownNumber = 0;
+    std::int32_t CorrectCount = 0;
+    float ScorePercent = 0;
+    std::string GivenAnswer;
+    int Hours = 0, Minutes = 0, Seconds = 0;
+    bool Ended = false;  // the run has finished or was left: nothing more may happen
+};
+
+// Zeroes the counters, the clock and the answer of a run about to start; Running = 1.
+void StartRun(TestRun& run);
+// From the header: OnCorrect / OnIncorrect, and TestName from the test's path.
+void TakeHeader(TestRun& run, const TestRecord& header, const std::string& testPath);
+
+// ---- How many questions ----
+// The count when no dialog is needed: the fixed count (SameNumQs and enough
+// questions) or, without AllowSelectNumQs, all of them. -1 when the taker chooses.
+std::int32_t FixedQuestionCount(const TestSettings& settings, std::int32_t available);
+enum class CountChoice { All, Half, Custom };
+std::int32_t CountFromChoice(CountChoice choice, std::int32_t available, std::int32_t custom);
+
+// The question counter: " 3 of  12".
+std::string CounterText(std::int32_t shownNumber, std::int32_t questionCount);
+
+// ---- Drawing ----
+void ResetDraws(TestRun& run);
+// Draws `seconds` values and throws them away.
+void DiscardRandoms(const RunSources& sources);
+// The next record to ask: in stored order AskedCount + 2; at random, candidates
+// floor(u × AvailableCount + 1) + 1 (kept within 2 .. AvailableCount + 1), each
+// after DiscardRandoms, until one not yet asked comes up. Marks it and counts it.
+// When every record has been asked it returns without drawing; a source that keeps
+// giving asked records far beyond any uniform chance gets the first free record.
+void DrawNextRecord(TestRun& run, const TestSettings& settings, const RunSources& sources);
+// 1 unless RandomAnswers: then DiscardRandoms and floor(u × 8) + 1 (kept within 1..8).
+std::int16_t DrawChoiceOrder(const TestSettings& settings, const RunSources& sources);
+// The stored choice (1..5) shown at positions A..E for an order 1..8.
+const std::array<int, 5>& ChoiceOrderRow(int answerOrder);
+// Deciphered choice texts at positions A..E, blanks moved to the end.
+std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder);
+bool IsBlank(const std::string& text);
+
+// ---- Question kinds ----
+enum class ShownKind { Multiple, TrueFalse, Typed, Unknown };
+// As the question display tests the deciphered Kind: "MULT", "TRUE", "TYPED" as is.
+ShownKind KindForDisplay(const std::string& decipheredKind);
+// As answer checking tests it: upper-cased, trailing spaces removed, exactly "TYPED".
+bool IsTypedForJudging(const std::string& decipheredKind);
+
+// ---- Judging ----
+// The answer as judged: the selected label's text (or, for a typed question, the
+// typed text), trailing spaces removed, upper-cased; leading spaces stay.
+std::string GivenAnswerFor(const std::string& selectedLabelText, const std::string& typedText,
+                           const std::string& decipheredKind);
+// The expected answer: the deciphered Answer, trimmed at both ends, upper-cased.
+std::string ExpectedAnswer(const TestRecord& question);
+
+// ---- Feedback ----
+enum class FeedbackWindow { None, Small, Large };
+struct Feedback {
+    FeedbackWindow window = FeedbackWindow::None;
+    bool playVerdictSound = false;  // "Correct.wav" / "wrong.wav"
+    // For the large window:
+    bool showHeading = false, showExplanation = false, showCorrectAnswer = false,
+         showCount = false;
+};
+Feedback FeedbackFor(const std::string& code);
+// The count line of the large feedback window: "# CORRECT:  3".
+std::string CorrectCountText(std::int32_t correctCount);
+
+// ---- Score ----
+// CorrectCount / QuestionCount × 100, rounded down; 0 when nothing is correct.
+int ScoreFor(std::int32_t correct, std::int32_t questionCount);
+double ScoreBarTwips(int score);  // score × 58.95
+// "Score: " + space-led score + "%".
+std::string ScoreText(int score);
+
+// ---- Clock and time limit ----
+// One tick: Seconds, Minutes, Hours and the elapsed seconds go on.
+void Tick(TestRun& run, std::int32_t& elapsedSeconds);
+// "Elapsed Time: 0:01:05".
+std::string ElapsedTimeText(const TestRun& run);
+// True when the settings have a limit and it has been reached. 32-bit arithmetic.
+bool TimeIsUp(const TestSettings& settings, std::int32_t questionCount,
+              std::int32_t elapsedSeconds);
+
+// ---- End of test ----
+std::string LogPathFor(const std::string& testsFolder, const std::string& takerName);
+// Appends the finished run's record (date and time texts as given) to the log.
+IoStatus LogFinishedRun(const std::string& logPath, const std::string& testName, int score,
+                        std::int32_t questionCount, const std::string& dateText,
+                        const std::string& timeText);
+
+// ---- Score report ----
+int PassingScoreOf(const TestRecord& header);  // 0 / empty means 75
+struct ScoreReport {
+    int passingScore = 75;
+    bool passed = false;
+    double requiredBarTwips = 0;  // 15 + 48 × p
+    double myScoreBarTwips = 0;   // 15 + 48 × score
+    std::string requiredText;     // "Passing Score =  75%   "
+    std::string myScoreText;      // "Your Score =  75%     (PASS)    "
+};
+ScoreReport MakeScoreReport(int passingScore, int finalScore);
+
+}  // namespace quorvel::presenter

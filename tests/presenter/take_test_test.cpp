@@ -1,0 +1,655 @@
+// Whole test runs through the real windows: the main window's Begin, the intro and
+// instructions screens, the number-of-questions dialog, the questions, feedback,
+// the clock and time limit, the score report and the score log's bytes. The clock,
+// the random numbers and every modal window are scripted.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "controls.h"
+#include "field_cipher.h"
+#include "frm_main.h"
+#include "frm_take_test.h"
+#include "paths.h"
+#include "presenter_state.h"
+#include "score_log.h"
+#include "test_doubles.h"
+#include "test_record.h"
+#include "windows.h"
+
+using namespace quorvel;
+using namespace quorvel::presenter;
+
+namespace {
+
+struct Question {
+    std::string text, kind;  // kind: "TRUE/FALSE", "TYPED", "MULTIPLE"
+    std::array<std::string, 5> choices;
+    std::string answer, explanation;
+};
+
+struct TestSpec {
+    std::string name = "Sample";
+    std::vector<Question> questions;
+    std::array<bool, 11> flags{};  // options 1..11
+    int secondsPerQuestion = 0;
+    std::string correctFeedback = "0000", incorrectFeedback = "0000";
+    std::string passingScore = " 75";
+    std::string questionsToAsk = "0";
+    std::int16_t shuffleAnswers = 0;
+    std::string owner = "Ms Rivera";
+    std::string instructions;  // written beside the test when not empty
+};
+
+// Flag positions, as in the header's Options.
+enum { DontShuffle = 0, SameNumQs, NoIdReq, AllowPrint, AllowSelectNumQs, AllowExit,
+       AllowViewRealTimeScore, AllowEndScore, ShowInstructions, Encrypt, TimeLimit };
+
+std::vector<Question> CapitalsQuestions(int n) {
+    const char* cities[][2] = {{"France", "Paris"}, {"Italy", "Rome"},   {"Norway", "Oslo"},
+                               {"Spain", "Madrid"}, {"Peru", "Lima"},    {"Japan", "Tokyo"},
+                               {"Egypt", "Cairo"},  {"Chile", "Santiago"}, {"Kenya", "Nairobi"},
+                               {"Cuba", "Havana"},  {"Iran", "Tehran"},  {"Mali", "Bamako"}};
+    std::vector<Question> qs;
+    for (int i = 0; i < n; ++i) {
+        Question q;
+        q.text = std::string("What is the capital of ") + cities[i % 12][0] + "? (" + std::to_string(i + 1) + ")";
+        q.kind = "MULTIPLE";
+        q.choices = {cities[i % 12][1], cities[(i + 1) % 12][1], cities[(i + 2) % 12][1], "", ""};
+        q.answer = cities[i % 12][1];
+        q.explanation = std::string(cities[i % 12][1]) + " is the capital.";
+        qs.push_back(q);
+    }
+    return qs;
+}
+
+std::vector<Question> MixedQuestions() {
+    return {
+        {"Water boils at 100 degrees Celsius at sea level.", "TRUE/FALSE", {"TRUE", "FALSE", "", "", ""},
+         "TRUE", "At one atmosphere."},
+        {"Type the chemical symbol for gold.", "TYPED", {"Au", "", "", "", ""}, "Au", "From aurum."},
+        {"Which planet is largest?", "MULTIPLE", {"Mars", "Jupiter", "", "Venus", ""}, "Jupiter",
+         "Jupiter is a gas giant."},
+    };
+}
+
+class TakeTestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        previousCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QDir(dir.path()).mkdir("tests");
+        State() = PresenterState{};
+        EncryptionActive = 0;
+        // Every screen before the questions is left with its one button.
+        services.modals.always["Form2"] = [this](QDialog* d) {
+            introOwner = d->findChild<QLabel*>("Label2")->text();
+            introName = d->findChild<QLabel*>("Label1")->text();
+            d->findChild<QPushButton*>("Command1")->click();
+        };
+        services.modals.always["frmInstructions"] = [this](QDialog* d) {
+            instructionsShown = true;
+            d->findChild<QPushButton*>("Command1")->click();
+        };
+        services.modals.always["frmCI"] = [this](QDialog* d) {
+            feedback.push_back("small:" + d->findChild<QLabel*>("Label1")->text());
+            d->findChild<QPushButton*>("Command1")->click();
+        };
+        services.modals.always["frmBig"] = [this](QDialog* d) {
+            QString seen = "big:" + d->findChild<QLabel*>("Label1")->text() + "|" +
+                           d->findChild<QLabel*>("Label4")->text();
+            if (d->findChild<QWidget*>("Frame1")->isVisible())
+                seen += "|explanation:" + d->findChild<QLabel*>("Label2")->text();
+            if (d->findChild<QWidget*>("Frame2")->isVisible())
+                seen += "|answer:" + d->findChild<QLabel*>("Label3")->text();
+            feedback.push_back(seen);
+            d->findChild<QPushButton*>("Command1")->click();
+        };
+        services.modals.always["frmScore"] = [this](QDialog* d) {
+            reports.push_back(d->findChild<QLabel*>("barMyScore")->text());
+            reportRequired = d->findChild<QLabel*>("barRequired")->text();
+            reportName = d->findChild<QLabel*>("Label2")->text();
+            d->findChild<QPushButton*>("Command1")->click();
+        };
+        services.clock.current = QDateTime(QDate(2026, 3, 14), QTime(15, 45, 0));  // seconds 0
+    }
+    void TearDown() override {
+        EncryptionActive = 0;
+        QDir::setCurrent(previousCwd);
+    }
+
+    QString testsFolder() const { return dir.filePath("tests"); }
+    QString logPath(const QString& taker = "Ana") const { return testsFolder() + "/" + taker + ".log"; }
+
+    void write(const TestSpec& spec) {
+        const std::string path = ui::ToPath(testsFolder() + "/" + QString::fromStdString(spec.name) + ".tst");
+        const bool encrypt = spec.flags[Encrypt];
+        EncryptionActive = encrypt ? 1 : 0;
+        SetCipherRandomSource([n = 0]() mutable { return ((n++ * 7) % 9) / 9.0 + 0.01; });
+        TestRecord h{};
+        SetField(header::Owner(h), EncryptField(spec.owner));
+        SetField(header::Password(h), EncryptField("secret"));
+        SetField(header::CorrectFeedback(h), spec.correctFeedback);
+        SetField(header::IncorrectFeedback(h), spec.incorrectFeedback);
+        SetField(header::PassingScore(h), spec.passingScore);
+        SetField(header::QuestionsToAsk(h), spec.questionsToAsk);
+        SetField(header::InstructionsFile(h), "C:\\Quorvel\\tests\\" + spec.name + ".txt");
+        SetField(h.Options, BuildOptions(spec.flags, spec.secondsPerQuestion));
+        SetField(h.VersionMark, kVersionMark);
+        h.ShuffleAnswers = spec.shuffleAnswers;
+        ASSERT_TRUE(CreateTestFile(path, h).ok);
+        std::int16_t n = 0;
+        for (const Question& q : spec.questions) {
+            TestRecord r{};
+            r.Number = ++n;
+            SetField(r.Question, EncryptField(q.text));
+            SetField(r.Kind, EncryptField(q.kind));
+            SetField(r.Choice1, EncryptField(q.choices[0]));
+            SetField(r.Choice2, EncryptField(q.choices[1]));
+            SetField(r.Choice3, EncryptField(q.choices[2]));
+            SetField(r.Choice4, EncryptField(q.choices[3]));
+            SetField(r.Choice5, EncryptField(q.choices[4]));
+            SetField(r.Answer, EncryptField(q.answer));
+            SetField(r.Explanation, EncryptField(q.explanation));
+            ASSERT_TRUE(AppendTestRecord(path, r).ok);
+        }
+        EncryptionActive = 0;
+        SetCipherRandomSource({});
+        if (!spec.instructions.empty()) {
+            QFile f(testsFolder() + "/" + QString::fromStdString(spec.name) + ".txt");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(spec.instructions.c_str());
+        }
+        for (const Question& q : spec.questions) answers[q.text] = q;
+    }
+
+    // Picks the test and the name in the main window and presses Begin; `during`
+    // plays the taker's part once the first question is on screen.
+    void take(const QString& testName, const std::function<void(FrmTakeTest*)>& during,
+              const QString& taker = "Ana") {
+        main = std::make_unique<FrmMain>();
+        auto* list = main->findChild<ui::FileListBox*>("File4");
+        auto items = list->findItems(testName + ".tst", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        list->setCurrentItem(items.first());
+        main->findChild<QLineEdit*>("txtName")->setText(taker);
+        services.modals.handlers["frmTakeTest"].push_back([&](QDialog* d) {
+            auto* w = static_cast<FrmTakeTest*>(d);
+            window = w;
+            w->startRun();
+            if (w->isVisible() && !w->run().Ended) during(w);
+            window = nullptr;
+        });
+        main->findChild<QPushButton*>("Command9")->click();
+    }
+
+    // ---- the taker's part ----
+    static QString questionText(FrmTakeTest* w) { return w->findChild<QLabel*>("lblQuestion")->text(); }
+    static QLabel* label(FrmTakeTest* w, char position) {
+        return w->findChild<QLabel*>(QString("label") + position);
+    }
+    static QPushButton* button(FrmTakeTest* w, char position) {
+        return w->findChild<QPushButton*>(QString("answer") + position);
+    }
+    static void next(FrmTakeTest* w) { QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton); }
+    // Chooses the right answer (or, with `right` false, a wrong one) and presses Next.
+    void answer(FrmTakeTest* w, bool right) {
+        const Question& q = answers.at(questionText(w).toStdString());
+        asked.push_back(q.text);
+        if (q.kind == "TYPED") {
+            QTest::keyClicks(w->findChild<QLineEdit*>("txtANswer"),
+                             right ? QString::fromStdString(q.answer).toLower() : "lead");
+        } else {
+            bool chosen = false;
+            for (char p : std::string("ABCDE")) {
+                if (!button(w, p)->isVisible()) continue;
+                const bool isRight = label(w, p)->text().toStdString() == q.answer;
+                if (isRight == right && !label(w, p)->text().isEmpty()) {
+                    QTest::mouseClick(label(w, p), Qt::LeftButton);  // the text selects its button
+                    chosen = true;
+                    break;
+                }
+            }
+            EXPECT_TRUE(chosen) << q.text;
+        }
+        next(w);
+    }
+    void answerAll(FrmTakeTest* w, const std::function<bool(int)>& right) {
+        for (int i = 0; w->isVisible() && !w->run().Ended && i < 1000; ++i) answer(w, right(i));
+    }
+    // Fires the clock `n` times.
+    void tick(int n) {
+        for (int i = 0; i < n; ++i) services.tickers.last()->fire();
+    }
+
+    std::vector<ScoreLogRecord> log(const QString& taker = "Ana") {
+        std::vector<ScoreLogRecord> records;
+        if (QFile::exists(logPath(taker))) {
+            EXPECT_TRUE(ReadScoreLog(ui::ToPath(logPath(taker)), &records).ok);
+        }
+        return records;
+    }
+    static std::string text(const char* field, std::size_t width) { return TrimRight(std::string(field, width)); }
+
+    QTemporaryDir dir;
+    QString previousCwd;
+    ui::TestServices services;
+    std::unique_ptr<FrmMain> main;
+    FrmTakeTest* window = nullptr;
+    std::map<std::string, Question> answers;
+    std::vector<std::string> asked;
+    QStringList feedback, reports;
+    QString introOwner, introName, reportRequired, reportName;
+    bool instructionsShown = false;
+};
+
+TEST_F(TakeTestTest, APlainTestOfAllThreeKindsFromIntroToLog) {
+    TestSpec spec;
+    spec.name = "Science Basics";
+    spec.questions = MixedQuestions();
+    spec.flags[DontShuffle] = true;
+    spec.flags[AllowEndScore] = true;
+    spec.flags[AllowViewRealTimeScore] = true;
+    spec.flags[ShowInstructions] = true;
+    spec.instructions = "Answer every question.\r\nGood luck!";
+    write(spec);
+
+    QStringList shownKinds;
+    take("Science Basics", [&](FrmTakeTest* w) {
+        EXPECT_EQ(w->windowTitle(), "[Quorvel] - TEST: " + testsFolder() + "/Science Basics.tst     NAME: Ana");
+        EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(), " 1 of  3");
+        EXPECT_EQ(w->findChild<QLabel*>("lblScore")->text(), "Score:  0%");
+        // True/false: two buttons, TRUE and FALSE.
+        EXPECT_EQ(label(w, 'A')->text(), "TRUE");
+        EXPECT_EQ(label(w, 'B')->text(), "FALSE");
+        EXPECT_FALSE(button(w, 'C')->isVisible());
+        answer(w, true);
+        // Typed: button A pressed beside an empty box.
+        EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(), " 2 of  3");
+        EXPECT_TRUE(w->findChild<QLineEdit*>("txtANswer")->isVisible());
+        EXPECT_TRUE(button(w, 'A')->isChecked());
+        EXPECT_FALSE(button(w, 'B')->isVisible());
+        EXPECT_FALSE(label(w, 'A')->isVisible());
+        EXPECT_EQ(w->findChild<QLabel*>("lblScore")->text(), "Score:  33%");
+        answer(w, true);  // "au" in small letters
+        // Multiple choice with a gap: Mars, Jupiter, Venus at A, B, C; D and E hidden.
+        EXPECT_EQ(label(w, 'A')->text(), "Mars");
+        EXPECT_EQ(label(w, 'B')->text(), "Jupiter");
+        EXPECT_EQ(label(w, 'C')->text(), "Venus");
+        EXPECT_FALSE(button(w, 'D')->isVisible());
+        EXPECT_FALSE(button(w, 'E')->isVisible());
+        answer(w, false);
+    });
+    EXPECT_EQ(introName, "Science Basics");
+    EXPECT_EQ(introOwner, "Ms Rivera");
+    EXPECT_TRUE(instructionsShown);
+    EXPECT_EQ(services.modals.shown,
+              (QStringList{"frmTakeTest", "Form2", "frmInstructions", "frmScore"}));
+    EXPECT_EQ(reports, QStringList{"Your Score =  66%     (FAIL)    "});
+    EXPECT_EQ(reportRequired, "Passing Score =  75%   ");
+    EXPECT_EQ(reportName, "Name: Ana");
+
+    // The log: one record of 113 bytes, field by field.
+    QFile f(logPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_EQ(bytes.size(), 113);
+    EXPECT_EQ(bytes.left(30), QByteArray(30, '\0'));
+    const auto records = log();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(text(records[0].LogTestName, 50), "Science Basics");
+    EXPECT_EQ(text(records[0].LogScore, 6), "66");
+    EXPECT_EQ(records[0].LogQuestions, 3);
+    EXPECT_EQ(text(records[0].LogDate, 10), ui::ToFileText(ui::ShortDateText(services.clock.current)).substr(0, 10));
+    EXPECT_FALSE(text(records[0].LogTime, 15).empty());
+    // Back in the main window, ready for the next Begin.
+    EXPECT_EQ(State().ElapsedSeconds, 0);
+}
+
+TEST_F(TakeTestTest, AnEncryptedTestShowsItsDecipheredTexts) {
+    TestSpec spec;
+    spec.name = "Secret";
+    spec.questions = MixedQuestions();
+    spec.flags[DontShuffle] = true;
+    spec.flags[Encrypt] = true;
+    spec.correctFeedback = "1110";
+    write(spec);
+    QStringList questions;
+    take("Secret", [&](FrmTakeTest* w) {
+        EXPECT_EQ(label(w, 'A')->text(), "TRUE");   // "TRUE/FA" once cut
+        questions << questionText(w);
+        answer(w, true);
+        EXPECT_TRUE(w->findChild<QLineEdit*>("txtANswer")->isVisible());
+        questions << questionText(w);
+        answer(w, true);
+        EXPECT_EQ(label(w, 'B')->text(), "Jupiter");  // "MULTIPL" once cut
+        questions << questionText(w);
+        answer(w, true);
+    });
+    EXPECT_EQ(introOwner, "Ms Rivera");
+    EXPECT_EQ(questions, (QStringList{"Water boils at 100 degrees Celsius at sea level.",
+                                      "Type the chemical symbol for gold.", "Which planet is largest?"}));
+    EXPECT_EQ(feedback.size(), 3);
+    EXPECT_EQ(feedback[1], "big: CORRECT ANSWER||explanation:From aurum.|answer:Au");
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(text(log()[0].LogScore, 6), "100");
+    EXPECT_EQ(EncryptionActive, 1);  // set from the test, for the run
+}
+
+TEST_F(TakeTestTest, FeedbackCodes) {
+    struct Case { std::string onCorrect, onIncorrect; QStringList expected; QStringList sounds; };
+    const Case cases[] = {
+        {"0000", "0000", {}, {"NewQuestion.wav", "NewQuestion.wav"}},
+        {"1000", "1000", {"small:CORRECT!", "small:INCORRECT!"},
+         {"Correct.wav", "NewQuestion.wav", "wrong.wav", "NewQuestion.wav"}},
+        {"1001", "1110", {"big: CORRECT ANSWER|# CORRECT:  1",
+                          "big: INCORRECT ANSWER||explanation:Rome is the capital.|answer:Rome"},
+         {"Correct.wav", "NewQuestion.wav", "wrong.wav", "NewQuestion.wav"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        TestSpec spec;
+        spec.name = "Feedback" + std::to_string(++n);
+        spec.questions = CapitalsQuestions(2);
+        spec.flags[DontShuffle] = true;
+        spec.correctFeedback = c.onCorrect;
+        spec.incorrectFeedback = c.onIncorrect;
+        write(spec);
+        feedback.clear();
+        services.sound.played.clear();
+        take(QString::fromStdString(spec.name), [&](FrmTakeTest* w) { answerAll(w, [](int i) { return i == 0; }); });
+        EXPECT_EQ(feedback, c.expected) << c.onCorrect << "/" << c.onIncorrect;
+        QStringList sounds;
+        for (const QString& p : services.sound.played) sounds << QFileInfo(p).fileName();
+        EXPECT_EQ(sounds, c.sounds) << c.onCorrect;
+    }
+}
+
+TEST_F(TakeTestTest, NoSoundsWhenTheBoxIsUnticked) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(2);
+    spec.flags[DontShuffle] = true;
+    spec.correctFeedback = "1000";
+    write(spec);
+    main = nullptr;
+    take("Sample", [&](FrmTakeTest* w) {
+        main->findChild<QCheckBox*>("Check1")->setChecked(false);  // read at every sound
+        answerAll(w, [](int) { return true; });
+    });
+    EXPECT_TRUE(services.sound.played.isEmpty());
+}
+
+TEST_F(TakeTestTest, TheNumberOfQuestionsDialog) {
+    struct Case { const char* option; int scrollUps; int expected; };
+    const Case cases[] = {{"optAll", 0, 7}, {"optHalf", 0, 3}, {"optCustom", 0, 1}, {"optCustom", 4, 5}};
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(7);
+    spec.flags[DontShuffle] = true;
+    spec.flags[AllowSelectNumQs] = true;
+    write(spec);
+    for (const Case& c : cases) {
+        asked.clear();
+        services.modals.handlers["frmNumOfQ"].push_back([&](QDialog* d) {
+            EXPECT_EQ(d->findChild<QLabel*>("lblAvailQ")->text(), "7");
+            d->findChild<QRadioButton*>(c.option)->click();
+            auto* bar = d->findChild<QScrollBar*>("scrQtoTake");
+            for (int i = 0; i < c.scrollUps; ++i) QTest::keyClick(bar, Qt::Key_Up);
+            d->findChild<QPushButton*>("Command1")->click();
+        });
+        take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int) { return true; }); });
+        EXPECT_EQ(static_cast<int>(asked.size()), c.expected) << c.option;
+        EXPECT_EQ(log().back().LogQuestions, c.expected) << c.option;
+    }
+}
+
+TEST_F(TakeTestTest, AFixedNumberOfQuestionsWhenTheTestHasEnough) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(6);
+    spec.flags[DontShuffle] = true;
+    spec.flags[SameNumQs] = true;
+    spec.questionsToAsk = "4";
+    write(spec);
+    take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int) { return true; }); });
+    EXPECT_EQ(asked.size(), 4u);
+    // Stored order: the first four questions of the file.
+    EXPECT_EQ(asked[0], CapitalsQuestions(6)[0].text);
+    EXPECT_EQ(asked[3], CapitalsQuestions(6)[3].text);
+}
+
+TEST_F(TakeTestTest, RandomOrderAsksEveryQuestionOnce) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(12);
+    write(spec);  // option 1 "0": random order
+    // Draws that repeat themselves force rejections of questions already asked.
+    services.random.values = {0.5, 0.5, 0.1, 0.9, 0.1, 0.3, 0.0, 0.99, 0.7, 0.2, 0.6, 0.45, 0.8, 0.35};
+    services.random.fallback = 0.0;
+    std::vector<double> more;
+    for (int i = 0; i < 400; ++i) services.random.values.push_back((i * 37 % 100) / 100.0);
+    take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int) { return true; }); });
+    ASSERT_EQ(asked.size(), 12u);
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), 12u);
+    std::vector<std::string> stored;
+    for (const Question& q : CapitalsQuestions(12)) stored.push_back(q.text);
+    EXPECT_NE(asked, stored);
+}
+
+TEST_F(TakeTestTest, TheEightAnswerOrdersWithBlanksMovedToTheEnd) {
+    TestSpec spec;
+    spec.questions = {{"Pick one.", "MULTIPLE", {"one", "two", "", "four", "five"}, "two", ""}};
+    spec.flags[DontShuffle] = true;
+    spec.shuffleAnswers = 1;
+    write(spec);
+    const QStringList expected[8] = {
+        {"one", "two", "four", "five", ""},  {"two", "one", "four", "five", ""},
+        {"five", "one", "four", "two", ""},  {"five", "four", "two", "one", ""},
+        {"five", "two", "one", "four", ""},  {"one", "five", "four", "two", ""},
+        {"four", "two", "one", "five", ""},  {"one", "four", "five", "two", ""}};
+    for (int order = 1; order <= 8; ++order) {
+        services.random.values = {(order - 1) / 8.0 + 0.01};
+        QStringList shown;
+        take("Sample", [&](FrmTakeTest* w) {
+            for (char p : std::string("ABCDE")) shown << label(w, p)->text();
+            EXPECT_FALSE(button(w, 'E')->isVisible());
+            EXPECT_TRUE(button(w, 'D')->isVisible());
+            EXPECT_EQ(w->run().AnswerOrder, order);
+            answer(w, true);
+        });
+        EXPECT_EQ(shown, expected[order - 1]) << "order " << order;
+    }
+}
+
+TEST_F(TakeTestTest, ATimeOutAfterFourOfTenCorrectGivesForty) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(10);
+    spec.flags[DontShuffle] = true;
+    spec.flags[TimeLimit] = true;
+    spec.flags[AllowEndScore] = true;
+    spec.secondsPerQuestion = 6;  // 60 seconds for the test
+    write(spec);
+    take("Sample", [&](FrmTakeTest* w) {
+        for (int i = 0; i < 4; ++i) answer(w, true);
+        answer(w, false);
+        tick(59);
+        EXPECT_EQ(w->findChild<QLabel*>("lblElapsedTime")->text(), "Elapsed Time: 0:00:59");
+        EXPECT_TRUE(services.dialogs.messages().isEmpty());
+        tick(1);
+    });
+    EXPECT_EQ(services.dialogs.messages(), QStringList{"Time is Up!\nTest is Over."});
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(text(log()[0].LogScore, 6), "40");
+    EXPECT_EQ(log()[0].LogQuestions, 10);
+    EXPECT_EQ(reports, QStringList{"Your Score =  40%     (FAIL)    "});
+}
+
+TEST_F(TakeTestTest, ATimeOutDuringFeedbackEndsTheRunOnceWhenTheWindowCloses) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(5);
+    spec.flags[DontShuffle] = true;
+    spec.flags[TimeLimit] = true;
+    spec.flags[AllowEndScore] = true;
+    spec.secondsPerQuestion = 2;  // 10 seconds
+    spec.correctFeedback = "1111";
+    write(spec);
+    services.modals.handlers["frmBig"].push_back([&](QDialog* d) {
+        tick(15);  // the limit passes while the window is open
+        EXPECT_TRUE(services.dialogs.messages().isEmpty());
+        d->findChild<QPushButton*>("Command1")->click();
+    });
+    int shownAfter = 0;
+    take("Sample", [&](FrmTakeTest* w) {
+        answer(w, true);
+        if (w->isVisible() && !w->run().Ended) ++shownAfter;
+    });
+    EXPECT_EQ(shownAfter, 0);
+    EXPECT_EQ(services.dialogs.messages(), QStringList{"Time is Up!\nTest is Over."});
+    EXPECT_EQ(log().size(), 1u);
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_EQ(text(log()[0].LogScore, 6), "20");
+}
+
+TEST_F(TakeTestTest, ExitTestLeavesTheLogUnchanged) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(6);
+    spec.flags[DontShuffle] = true;
+    spec.flags[AllowExit] = true;
+    spec.flags[AllowEndScore] = true;
+    write(spec);
+    take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int) { return true; }); });
+    ASSERT_EQ(log().size(), 1u);
+    const QByteArray before = [&] { QFile f(logPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    services.dialogs.yesNoAnswers = {false, true};
+    take("Sample", [&](FrmTakeTest* w) {
+        for (int i = 0; i < 4; ++i) answer(w, true);
+        w->findChild<QPushButton*>("Command2")->click();  // No: the test goes on
+        EXPECT_FALSE(w->run().Ended);
+        EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(), " 5 of  6");
+        w->findChild<QPushButton*>("Command2")->click();  // Yes
+        EXPECT_TRUE(w->run().Ended);
+    });
+    EXPECT_EQ(services.dialogs.shown.back().text, "Are you sure you want to end the test?");
+    QFile f(logPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(reports.size(), 1);  // only the first run's
+}
+
+TEST_F(TakeTestTest, ExitIsDisabledAndTheCloseBoxIgnoredWhenNotAllowed) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(2);
+    spec.flags[DontShuffle] = true;
+    write(spec);
+    take("Sample", [&](FrmTakeTest* w) {
+        EXPECT_FALSE(w->findChild<QPushButton*>("Command2")->isEnabled());
+        EXPECT_FALSE(w->findChild<QPushButton*>("Command3")->isEnabled());
+        EXPECT_FALSE(w->findChild<QLabel*>("scoreBar")->isVisible());
+        w->close();
+        EXPECT_TRUE(w->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        answerAll(w, [](int) { return true; });
+    });
+    EXPECT_TRUE(services.dialogs.shown.empty());
+    EXPECT_EQ(log().size(), 1u);
+}
+
+TEST_F(TakeTestTest, ATestOfNoQuestions) {
+    TestSpec spec;
+    spec.name = "Empty";
+    write(spec);
+    take("Empty", [&](FrmTakeTest*) { ADD_FAILURE() << "no question to show"; });
+    EXPECT_EQ(services.dialogs.messages(), QStringList{"This test has 0 questions!"});
+    EXPECT_FALSE(QFile::exists(logPath()));
+}
+
+TEST_F(TakeTestTest, AFixedCountOfZeroEndsAtOnceWithAZeroRecord) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(3);
+    spec.flags[SameNumQs] = true;
+    spec.flags[AllowEndScore] = true;
+    spec.questionsToAsk = "0";
+    write(spec);
+    take("Sample", [&](FrmTakeTest*) { ADD_FAILURE() << "no question to show"; });
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(text(log()[0].LogScore, 6), "0");
+    EXPECT_EQ(log()[0].LogQuestions, 0);
+    EXPECT_EQ(reports, QStringList{"Your Score =  0%     (FAIL)    "});
+}
+
+TEST_F(TakeTestTest, PassAtExactlyThePassingScore) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(4);
+    spec.flags[DontShuffle] = true;
+    spec.flags[AllowEndScore] = true;
+    spec.passingScore = " 75";
+    write(spec);
+    take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int i) { return i != 2; }); });
+    EXPECT_EQ(reports, QStringList{"Your Score =  75%     (PASS)    "});
+}
+
+TEST_F(TakeTestTest, NoAnswerSelectedAsksForOne) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(1);
+    spec.flags[DontShuffle] = true;
+    write(spec);
+    take("Sample", [&](FrmTakeTest* w) {
+        next(w);
+        EXPECT_EQ(services.dialogs.messages(), QStringList{"Please select an answer."});
+        EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(), " 1 of  1");
+        answer(w, true);
+    });
+    EXPECT_EQ(log().size(), 1u);
+}
+
+TEST_F(TakeTestTest, AScoreLogThatCannotBeWrittenIsReported) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(1);
+    spec.flags[DontShuffle] = true;
+    write(spec);
+    QDir(testsFolder()).mkdir("Ana.log");  // a folder where the log should be
+    take("Sample", [&](FrmTakeTest* w) { answer(w, true); });
+    EXPECT_EQ(services.dialogs.messages(),
+              QStringList{"Your score could not be saved to\n" + logPath()});
+}
+
+TEST_F(TakeTestTest, PrintQuestionSendsAJobWhenAllowed) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(1);
+    spec.flags[DontShuffle] = true;
+    spec.flags[AllowPrint] = true;
+    spec.correctFeedback = "1000";
+    write(spec);
+    services.modals.handlers["frmCI"].push_back([&](QDialog* d) {
+        d->findChild<QPushButton*>("Command2")->click();  // print with the answers marked
+        d->findChild<QPushButton*>("Command1")->click();
+    });
+    take("Sample", [&](FrmTakeTest* w) {
+        w->findChild<QPushButton*>("Command3")->click();
+        answer(w, true);
+    });
+    ASSERT_EQ(services.printer.jobs.size(), 2u);
+    auto contains = [](const ui::PrintJob& job, const QString& text) {
+        for (const auto& item : job.items)
+            if (item.text.contains(text)) return true;
+        return false;
+    };
+    EXPECT_TRUE(contains(services.printer.jobs[0], "What is the capital of France? (1)"));
+    EXPECT_FALSE(contains(services.printer.jobs[0], "Correct Answer Is:"));
+    EXPECT_TRUE(contains(services.printer.jobs[1], "Correct Answer Is:"));
+}
+
+}  // namespace
