@@ -94,6 +94,7 @@ FrmMain::FrmMain(QWidget* parent)
 
     connect(File4, &ui::FileListBox::fileClicked, this, &FrmMain::showLogoPreview);
     connect(Command9, &QPushButton::clicked, this, &FrmMain::begin);
+    connect(txtName, &QLineEdit::returnPressed, this, &FrmMain::begin);  // Enter begins
 
     // Start-up: help page, tests folder (created when missing), the list of tests.
     InitStartupPaths(QDir::currentPath().toStdString());

@@ -21,9 +21,24 @@ constexpr int kZeroLine = 240, kHalfLine = 2640, kFullLine = 5040;
 constexpr int kLineTop = 360, kLineBottom = 1920;
 constexpr int kRequiredTop = 600, kMyScoreTop = 1200, kBarHeight = 495, kBarStart = 15;
 
+// A label drawn as a bar. Its text is drawn only when it fits inside the bar; a short
+// bar's text is shown beside it instead (see FrmScore::placeBesideText).
+class ChartBar : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool textFits() const {
+        return fontMetrics().horizontalAdvance(text()) + 2 * margin() + 4 <= width();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (textFits()) QLabel::paintEvent(event);
+    }
+};
+
 QLabel* Bar(const QString& name, const QString& accessibleName, int top, QWidget* frame) {
     using ui::Px;
-    auto* bar = new QLabel(frame);
+    auto* bar = new ChartBar(frame);
     bar->setObjectName(name);
     bar->setAccessibleName(accessibleName);
     bar->setAutoFillBackground(true);
@@ -81,6 +96,16 @@ FrmScore::FrmScore(QWidget* parent)
     barRequired_ = Bar("barRequired", "Passing score", kRequiredTop, frame1_);
     SetColours(barRequired_, kYellow, Qt::black);
     barMyScore_ = Bar("barMyScore", "Your score", kMyScoreTop, frame1_);
+    // Texts shown beside bars too short to hold them; screen readers read the bars.
+    requiredBeside_ = new QLabel(frame1_);
+    requiredBeside_->setObjectName("lblRequiredBeside");
+    myScoreBeside_ = new QLabel(frame1_);
+    myScoreBeside_->setObjectName("lblMyScoreBeside");
+    for (QLabel* beside : {requiredBeside_, myScoreBeside_}) {
+        beside->setTextFormat(Qt::PlainText);
+        beside->setAccessibleName(QString());
+        beside->hide();
+    }
 
     int lineNumber = 1;
     for (int x : {kZeroLine, kHalfLine, kFullLine}) {
@@ -133,6 +158,18 @@ void FrmScore::fill(const QString& testName, const QString& takerName, const QSt
         SetColours(barMyScore_, kPassGreen, Qt::black);
     else
         SetColours(barMyScore_, kFailRed, Qt::white);
+    placeBesideText(barRequired_, requiredBeside_);
+    placeBesideText(barMyScore_, myScoreBeside_);
+}
+
+void FrmScore::placeBesideText(QLabel* bar, QLabel* beside) {
+    // A bar too short for its text (a low score) shows the text just after its end.
+    const bool fits = static_cast<ChartBar*>(bar)->textFits();
+    beside->setVisible(!fits);
+    if (fits) return;
+    beside->setText(bar->text().trimmed());
+    beside->adjustSize();
+    beside->move(bar->geometry().right() + 6, bar->y() + (bar->height() - beside->height()) / 2);
 }
 
 void FrmScore::setAllowPrint(bool allow) { command2_->setEnabled(allow); }

@@ -33,6 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void placeBesideText(QLabel* bar, QLabel* beside);
     QLabel* label1_;
     QLabel* label2_;
     QLabel* label3_;
@@ -40,6 +41,8 @@ private:
     QGroupBox* frame1_;
     QLabel* barRequired_;
     QLabel* barMyScore_;
+    QLabel* requiredBeside_;
+    QLabel* myScoreBeside_;
     QPushButton* command1_;
     QPushButton* command2_;
     QString pdfFolder_;

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -170,6 +171,7 @@ void FrmTakeTest::buildControls() {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setGeometry(Px(1980), Px(2730 + i * 585), Px(5700), Px(555));
         label->setTextFormat(Qt::PlainText);
+        label->setFont(questionFont);
         labels_[i] = label;
     }
     answerGroup_->setExclusive(true);
@@ -269,6 +271,32 @@ void FrmTakeTest::reject() {
         return;
     }
     if (State().Settings.AllowExit && !run_.Ended && modalDepth_ == 0) exitTest();
+}
+
+void FrmTakeTest::keyPressEvent(QKeyEvent* event) {
+    // Keys A to E (or 1 to 5) choose the answer at that position, and the arrow keys
+    // move the choice, so a question can be answered without the mouse.
+    const int key = event->key();
+    int index = -1;
+    if (key >= Qt::Key_A && key <= Qt::Key_E) index = key - Qt::Key_A;
+    if (key >= Qt::Key_1 && key <= Qt::Key_5) index = key - Qt::Key_1;
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && !txtANswer->isVisible()) {
+        const int step = key == Qt::Key_Down ? 1 : -1;
+        for (int i = selectedAnswer() + step; i >= 0 && i < 5; i += step) {
+            if (answers_[i]->isVisible()) {
+                index = i;
+                break;
+            }
+        }
+        if (index < 0) return;
+    }
+    if (index >= 0 && event->modifiers() == Qt::NoModifier && !txtANswer->isVisible() &&
+        answers_[index]->isVisible()) {
+        selectAnswer(index);
+        answers_[index]->setFocus();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FrmTakeTest::endRun() {
@@ -424,7 +452,7 @@ void FrmTakeTest::showNextQuestion() {
     case ShownKind::Unknown:
         break;
     }
-    if (KindForDisplay(kind) != ShownKind::Typed) lblQuestion->setFocus();
+    if (KindForDisplay(kind) != ShownKind::Typed) answers_[0]->setFocus();
 }
 
 int FrmTakeTest::selectedAnswer() const {

@@ -38,6 +38,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;  // Escape acts as the close box
+    void keyPressEvent(QKeyEvent* event) override;
     void setVisible(bool visible) override;
 
 private:

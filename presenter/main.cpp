@@ -6,7 +6,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvel");
-    QApplication::setApplicationDisplayName("Quorvel");
     quorvel::presenter::FrmMain window;
     window.show();
     return app.exec();

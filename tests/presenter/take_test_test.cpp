@@ -601,6 +601,30 @@ TEST_F(TakeTestTest, PassAtExactlyThePassingScore) {
     EXPECT_EQ(reports, QStringList{"Your Score =  75%     (PASS)    "});
 }
 
+TEST_F(TakeTestTest, AnswersCanBeChosenFromTheKeyboard) {
+    TestSpec spec;
+    spec.questions = CapitalsQuestions(2);
+    spec.flags[DontShuffle] = true;
+    write(spec);
+    take("Sample", [&](FrmTakeTest* w) {
+        QTest::keyClick(w, Qt::Key_C);
+        EXPECT_TRUE(button(w, 'C')->isChecked());
+        QTest::keyClick(w, Qt::Key_Up);
+        EXPECT_TRUE(button(w, 'B')->isChecked());
+        QTest::keyClick(w, Qt::Key_1);
+        EXPECT_TRUE(button(w, 'A')->isChecked());  // Paris, the right answer
+        QTest::keyClick(w, Qt::Key_E);              // position E has no answer
+        EXPECT_TRUE(button(w, 'A')->isChecked());
+        QTest::keyClick(w, Qt::Key_Return);         // Next is the default button
+        EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(), " 2 of  2");
+        QTest::keyClick(w, Qt::Key_Down);
+        EXPECT_TRUE(button(w, 'A')->isChecked());
+        answer(w, true);
+    });
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(text(log()[0].LogScore, 6), "100");
+}
+
 TEST_F(TakeTestTest, NoAnswerSelectedAsksForOne) {
     TestSpec spec;
     spec.questions = CapitalsQuestions(1);
