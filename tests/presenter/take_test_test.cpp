@@ -41,7 +41,7 @@ struct Question {
     std::string answer, explanation;
 };
 
-struct TestSpec {
+struct TestDesign {
     std::string name = "Sample";
     std::vector<Question> questions;
     std::array<bool, 11> flags{};  // options 1..11
@@ -135,25 +135,25 @@ protected:
     QString testsFolder() const { return dir.filePath("tests"); }
     QString logPath(const QString& taker = "Ana") const { return testsFolder() + "/" + taker + ".log"; }
 
-    void write(const TestSpec& spec) {
-        const std::string path = ui::ToPath(testsFolder() + "/" + QString::fromStdString(spec.name) + ".tst");
-        const bool encrypt = spec.flags[Encrypt];
+    void write(const TestDesign& design) {
+        const std::string path = ui::ToPath(testsFolder() + "/" + QString::fromStdString(design.name) + ".tst");
+        const bool encrypt = design.flags[Encrypt];
         EncryptionActive = encrypt ? 1 : 0;
         SetCipherRandomSource([n = 0]() mutable { return ((n++ * 7) % 9) / 9.0 + 0.01; });
         TestRecord h{};
-        SetField(header::Owner(h), EncryptField(spec.owner));
+        SetField(header::Owner(h), EncryptField(design.owner));
         SetField(header::Password(h), EncryptField("secret"));
-        SetField(header::CorrectFeedback(h), spec.correctFeedback);
-        SetField(header::IncorrectFeedback(h), spec.incorrectFeedback);
-        SetField(header::PassingScore(h), spec.passingScore);
-        SetField(header::QuestionsToAsk(h), spec.questionsToAsk);
-        SetField(header::InstructionsFile(h), "C:\\Quorvel\\tests\\" + spec.name + ".txt");
-        SetField(h.Options, BuildOptions(spec.flags, spec.secondsPerQuestion));
+        SetField(header::CorrectFeedback(h), design.correctFeedback);
+        SetField(header::IncorrectFeedback(h), design.incorrectFeedback);
+        SetField(header::PassingScore(h), design.passingScore);
+        SetField(header::QuestionsToAsk(h), design.questionsToAsk);
+        SetField(header::InstructionsFile(h), "C:\\Quorvel\\tests\\" + design.name + ".txt");
+        SetField(h.Options, BuildOptions(design.flags, design.secondsPerQuestion));
         SetField(h.VersionMark, kVersionMark);
-        h.ShuffleAnswers = spec.shuffleAnswers;
+        h.ShuffleAnswers = design.shuffleAnswers;
         ASSERT_TRUE(CreateTestFile(path, h).ok);
         std::int16_t n = 0;
-        for (const Question& q : spec.questions) {
+        for (const Question& q : design.questions) {
             TestRecord r{};
             r.Number = ++n;
             SetField(r.Question, EncryptField(q.text));
@@ -169,12 +169,12 @@ protected:
         }
         EncryptionActive = 0;
         SetCipherRandomSource({});
-        if (!spec.instructions.empty()) {
-            QFile f(testsFolder() + "/" + QString::fromStdString(spec.name) + ".txt");
+        if (!design.instructions.empty()) {
+            QFile f(testsFolder() + "/" + QString::fromStdString(design.name) + ".txt");
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(spec.instructions.c_str());
+            f.write(design.instructions.c_str());
         }
-        for (const Question& q : spec.questions) answers[q.text] = q;
+        for (const Question& q : design.questions) answers[q.text] = q;
     }
 
     // Picks the test and the name in the main window and presses Begin; `during`
@@ -258,15 +258,15 @@ protected:
 };
 
 TEST_F(TakeTestTest, APlainTestOfAllThreeKindsFromIntroToLog) {
-    TestSpec spec;
-    spec.name = "Science Basics";
-    spec.questions = MixedQuestions();
-    spec.flags[DontShuffle] = true;
-    spec.flags[AllowEndScore] = true;
-    spec.flags[AllowViewRealTimeScore] = true;
-    spec.flags[ShowInstructions] = true;
-    spec.instructions = "Answer every question.\r\nGood luck!";
-    write(spec);
+    TestDesign design;
+    design.name = "Science Basics";
+    design.questions = MixedQuestions();
+    design.flags[DontShuffle] = true;
+    design.flags[AllowEndScore] = true;
+    design.flags[AllowViewRealTimeScore] = true;
+    design.flags[ShowInstructions] = true;
+    design.instructions = "Answer every question.\r\nGood luck!";
+    write(design);
 
     QStringList shownKinds;
     take("Science Basics", [&](FrmTakeTest* w) {
@@ -321,13 +321,13 @@ TEST_F(TakeTestTest, APlainTestOfAllThreeKindsFromIntroToLog) {
 }
 
 TEST_F(TakeTestTest, AnEncryptedTestShowsItsDecipheredTexts) {
-    TestSpec spec;
-    spec.name = "Secret";
-    spec.questions = MixedQuestions();
-    spec.flags[DontShuffle] = true;
-    spec.flags[Encrypt] = true;
-    spec.correctFeedback = "1110";
-    write(spec);
+    TestDesign design;
+    design.name = "Secret";
+    design.questions = MixedQuestions();
+    design.flags[DontShuffle] = true;
+    design.flags[Encrypt] = true;
+    design.correctFeedback = "1110";
+    write(design);
     QStringList questions;
     take("Secret", [&](FrmTakeTest* w) {
         EXPECT_EQ(label(w, 'A')->text(), "TRUE");   // "TRUE/FA" once cut
@@ -362,16 +362,16 @@ TEST_F(TakeTestTest, FeedbackCodes) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        TestSpec spec;
-        spec.name = "Feedback" + std::to_string(++n);
-        spec.questions = CapitalsQuestions(2);
-        spec.flags[DontShuffle] = true;
-        spec.correctFeedback = c.onCorrect;
-        spec.incorrectFeedback = c.onIncorrect;
-        write(spec);
+        TestDesign design;
+        design.name = "Feedback" + std::to_string(++n);
+        design.questions = CapitalsQuestions(2);
+        design.flags[DontShuffle] = true;
+        design.correctFeedback = c.onCorrect;
+        design.incorrectFeedback = c.onIncorrect;
+        write(design);
         feedback.clear();
         services.sound.played.clear();
-        take(QString::fromStdString(spec.name), [&](FrmTakeTest* w) { answerAll(w, [](int i) { return i == 0; }); });
+        take(QString::fromStdString(design.name), [&](FrmTakeTest* w) { answerAll(w, [](int i) { return i == 0; }); });
         EXPECT_EQ(feedback, c.expected) << c.onCorrect << "/" << c.onIncorrect;
         QStringList sounds;
         for (const QString& p : services.sound.played) sounds << QFileInfo(p).fileName();
@@ -380,11 +380,11 @@ TEST_F(TakeTestTest, FeedbackCodes) {
 }
 
 TEST_F(TakeTestTest, NoSoundsWhenTheBoxIsUnticked) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(2);
-    spec.flags[DontShuffle] = true;
-    spec.correctFeedback = "1000";
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(2);
+    design.flags[DontShuffle] = true;
+    design.correctFeedback = "1000";
+    write(design);
     main = nullptr;
     take("Sample", [&](FrmTakeTest* w) {
         main->findChild<QCheckBox*>("Check1")->setChecked(false);  // read at every sound
@@ -396,11 +396,11 @@ TEST_F(TakeTestTest, NoSoundsWhenTheBoxIsUnticked) {
 TEST_F(TakeTestTest, TheNumberOfQuestionsDialog) {
     struct Case { const char* option; int scrollUps; int expected; };
     const Case cases[] = {{"optAll", 0, 7}, {"optHalf", 0, 3}, {"optCustom", 0, 1}, {"optCustom", 4, 5}};
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(7);
-    spec.flags[DontShuffle] = true;
-    spec.flags[AllowSelectNumQs] = true;
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(7);
+    design.flags[DontShuffle] = true;
+    design.flags[AllowSelectNumQs] = true;
+    write(design);
     for (const Case& c : cases) {
         asked.clear();
         services.modals.handlers["frmNumOfQ"].push_back([&](QDialog* d) {
@@ -417,12 +417,12 @@ TEST_F(TakeTestTest, TheNumberOfQuestionsDialog) {
 }
 
 TEST_F(TakeTestTest, AFixedNumberOfQuestionsWhenTheTestHasEnough) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(6);
-    spec.flags[DontShuffle] = true;
-    spec.flags[SameNumQs] = true;
-    spec.questionsToAsk = "4";
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(6);
+    design.flags[DontShuffle] = true;
+    design.flags[SameNumQs] = true;
+    design.questionsToAsk = "4";
+    write(design);
     take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int) { return true; }); });
     EXPECT_EQ(asked.size(), 4u);
     // Stored order: the first four questions of the file.
@@ -431,9 +431,9 @@ TEST_F(TakeTestTest, AFixedNumberOfQuestionsWhenTheTestHasEnough) {
 }
 
 TEST_F(TakeTestTest, RandomOrderAsksEveryQuestionOnce) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(12);
-    write(spec);  // option 1 "0": random order
+    TestDesign design;
+    design.questions = CapitalsQuestions(12);
+    write(design);  // option 1 "0": random order
     // Draws that repeat themselves force rejections of questions already asked.
     services.random.values = {0.5, 0.5, 0.1, 0.9, 0.1, 0.3, 0.0, 0.99, 0.7, 0.2, 0.6, 0.45, 0.8, 0.35};
     services.random.fallback = 0.0;
@@ -448,11 +448,11 @@ TEST_F(TakeTestTest, RandomOrderAsksEveryQuestionOnce) {
 }
 
 TEST_F(TakeTestTest, TheEightAnswerOrdersWithBlanksMovedToTheEnd) {
-    TestSpec spec;
-    spec.questions = {{"Pick one.", "MULTIPLE", {"one", "two", "", "four", "five"}, "two", ""}};
-    spec.flags[DontShuffle] = true;
-    spec.shuffleAnswers = 1;
-    write(spec);
+    TestDesign design;
+    design.questions = {{"Pick one.", "MULTIPLE", {"one", "two", "", "four", "five"}, "two", ""}};
+    design.flags[DontShuffle] = true;
+    design.shuffleAnswers = 1;
+    write(design);
     const QStringList expected[8] = {
         {"one", "two", "four", "five", ""},  {"two", "one", "four", "five", ""},
         {"five", "one", "four", "two", ""},  {"five", "four", "two", "one", ""},
@@ -473,13 +473,13 @@ TEST_F(TakeTestTest, TheEightAnswerOrdersWithBlanksMovedToTheEnd) {
 }
 
 TEST_F(TakeTestTest, ATimeOutAfterFourOfTenCorrectGivesForty) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(10);
-    spec.flags[DontShuffle] = true;
-    spec.flags[TimeLimit] = true;
-    spec.flags[AllowEndScore] = true;
-    spec.secondsPerQuestion = 6;  // 60 seconds for the test
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(10);
+    design.flags[DontShuffle] = true;
+    design.flags[TimeLimit] = true;
+    design.flags[AllowEndScore] = true;
+    design.secondsPerQuestion = 6;  // 60 seconds for the test
+    write(design);
     take("Sample", [&](FrmTakeTest* w) {
         for (int i = 0; i < 4; ++i) answer(w, true);
         answer(w, false);
@@ -496,14 +496,14 @@ TEST_F(TakeTestTest, ATimeOutAfterFourOfTenCorrectGivesForty) {
 }
 
 TEST_F(TakeTestTest, ATimeOutDuringFeedbackEndsTheRunOnceWhenTheWindowCloses) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(5);
-    spec.flags[DontShuffle] = true;
-    spec.flags[TimeLimit] = true;
-    spec.flags[AllowEndScore] = true;
-    spec.secondsPerQuestion = 2;  // 10 seconds
-    spec.correctFeedback = "1111";
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(5);
+    design.flags[DontShuffle] = true;
+    design.flags[TimeLimit] = true;
+    design.flags[AllowEndScore] = true;
+    design.secondsPerQuestion = 2;  // 10 seconds
+    design.correctFeedback = "1111";
+    write(design);
     services.modals.handlers["frmBig"].push_back([&](QDialog* d) {
         tick(15);  // the limit passes while the window is open
         EXPECT_TRUE(services.dialogs.messages().isEmpty());
@@ -522,12 +522,12 @@ TEST_F(TakeTestTest, ATimeOutDuringFeedbackEndsTheRunOnceWhenTheWindowCloses) {
 }
 
 TEST_F(TakeTestTest, ExitTestLeavesTheLogUnchanged) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(6);
-    spec.flags[DontShuffle] = true;
-    spec.flags[AllowExit] = true;
-    spec.flags[AllowEndScore] = true;
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(6);
+    design.flags[DontShuffle] = true;
+    design.flags[AllowExit] = true;
+    design.flags[AllowEndScore] = true;
+    write(design);
     take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int) { return true; }); });
     ASSERT_EQ(log().size(), 1u);
     const QByteArray before = [&] { QFile f(logPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
@@ -549,10 +549,10 @@ TEST_F(TakeTestTest, ExitTestLeavesTheLogUnchanged) {
 }
 
 TEST_F(TakeTestTest, ExitIsDisabledAndTheCloseBoxIgnoredWhenNotAllowed) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(2);
-    spec.flags[DontShuffle] = true;
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(2);
+    design.flags[DontShuffle] = true;
+    write(design);
     take("Sample", [&](FrmTakeTest* w) {
         EXPECT_FALSE(w->findChild<QPushButton*>("Command2")->isEnabled());
         EXPECT_FALSE(w->findChild<QPushButton*>("Command3")->isEnabled());
@@ -568,21 +568,21 @@ TEST_F(TakeTestTest, ExitIsDisabledAndTheCloseBoxIgnoredWhenNotAllowed) {
 }
 
 TEST_F(TakeTestTest, ATestOfNoQuestions) {
-    TestSpec spec;
-    spec.name = "Empty";
-    write(spec);
+    TestDesign design;
+    design.name = "Empty";
+    write(design);
     take("Empty", [&](FrmTakeTest*) { ADD_FAILURE() << "no question to show"; });
     EXPECT_EQ(services.dialogs.messages(), QStringList{"This test has 0 questions!"});
     EXPECT_FALSE(QFile::exists(logPath()));
 }
 
 TEST_F(TakeTestTest, AFixedCountOfZeroEndsAtOnceWithAZeroRecord) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(3);
-    spec.flags[SameNumQs] = true;
-    spec.flags[AllowEndScore] = true;
-    spec.questionsToAsk = "0";
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(3);
+    design.flags[SameNumQs] = true;
+    design.flags[AllowEndScore] = true;
+    design.questionsToAsk = "0";
+    write(design);
     take("Sample", [&](FrmTakeTest*) { ADD_FAILURE() << "no question to show"; });
     ASSERT_EQ(log().size(), 1u);
     EXPECT_EQ(text(log()[0].LogScore, 6), "0");
@@ -591,21 +591,21 @@ TEST_F(TakeTestTest, AFixedCountOfZeroEndsAtOnceWithAZeroRecord) {
 }
 
 TEST_F(TakeTestTest, PassAtExactlyThePassingScore) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(4);
-    spec.flags[DontShuffle] = true;
-    spec.flags[AllowEndScore] = true;
-    spec.passingScore = " 75";
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(4);
+    design.flags[DontShuffle] = true;
+    design.flags[AllowEndScore] = true;
+    design.passingScore = " 75";
+    write(design);
     take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int i) { return i != 2; }); });
     EXPECT_EQ(reports, QStringList{"Your Score =  75%     (PASS)    "});
 }
 
 TEST_F(TakeTestTest, AnswersCanBeChosenFromTheKeyboard) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(2);
-    spec.flags[DontShuffle] = true;
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(2);
+    design.flags[DontShuffle] = true;
+    write(design);
     take("Sample", [&](FrmTakeTest* w) {
         QTest::keyClick(w, Qt::Key_C);
         EXPECT_TRUE(button(w, 'C')->isChecked());
@@ -626,10 +626,10 @@ TEST_F(TakeTestTest, AnswersCanBeChosenFromTheKeyboard) {
 }
 
 TEST_F(TakeTestTest, NoAnswerSelectedAsksForOne) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(1);
-    spec.flags[DontShuffle] = true;
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(1);
+    design.flags[DontShuffle] = true;
+    write(design);
     take("Sample", [&](FrmTakeTest* w) {
         next(w);
         EXPECT_EQ(services.dialogs.messages(), QStringList{"Please select an answer."});
@@ -640,10 +640,10 @@ TEST_F(TakeTestTest, NoAnswerSelectedAsksForOne) {
 }
 
 TEST_F(TakeTestTest, AScoreLogThatCannotBeWrittenIsReported) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(1);
-    spec.flags[DontShuffle] = true;
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(1);
+    design.flags[DontShuffle] = true;
+    write(design);
     QDir(testsFolder()).mkdir("Ana.log");  // a folder where the log should be
     take("Sample", [&](FrmTakeTest* w) { answer(w, true); });
     EXPECT_EQ(services.dialogs.messages(),
@@ -651,12 +651,12 @@ TEST_F(TakeTestTest, AScoreLogThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(TakeTestTest, PrintQuestionSendsAJobWhenAllowed) {
-    TestSpec spec;
-    spec.questions = CapitalsQuestions(1);
-    spec.flags[DontShuffle] = true;
-    spec.flags[AllowPrint] = true;
-    spec.correctFeedback = "1000";
-    write(spec);
+    TestDesign design;
+    design.questions = CapitalsQuestions(1);
+    design.flags[DontShuffle] = true;
+    design.flags[AllowPrint] = true;
+    design.correctFeedback = "1000";
+    write(design);
     services.modals.handlers["frmCI"].push_back([&](QDialog* d) {
         d->findChild<QPushButton*>("Command2")->click();  // print with the answers marked
         d->findChild<QPushButton*>("Command1")->click();
