@@ -56,7 +56,7 @@ QFrame* Line(const QString& name, int x1, int y1, int x2, int y2, const QColor& 
 
 }  // namespace
 
-Form2::Form2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+Form2::Form2(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     using ui::Px;
     constexpr int kWidth = 7215, kHeight = 5175, kStripTop = 3840, kButtonArea = 5160;
     setObjectName("Form2");
@@ -124,20 +124,6 @@ void Form2::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) ui::CenterOnOwner(this, parentWidget());
 }
 
-void Form2::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
-void Form2::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
 
 }  // namespace quorvel::presenter

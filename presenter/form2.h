@@ -1,7 +1,7 @@
 // The intro screen: the test's name, its owner and its logo.
 #pragma once
 
-#include <QDialog>
+#include "button_dialog.h"
 #include <QString>
 
 class QLabel;
@@ -12,7 +12,7 @@ class PictureBox;
 
 namespace quorvel::presenter {
 
-class Form2 : public QDialog {
+class Form2 : public ui::ButtonClosedDialog {
     Q_OBJECT
 public:
     explicit Form2(QWidget* parent = nullptr);
@@ -24,9 +24,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // "&Start Test" is the only way out.
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void loadLogo(const QString& folder, const QString& fileName);

@@ -14,7 +14,7 @@
 namespace quorvel::presenter {
 
 FrmInstructions::FrmInstructions(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     using ui::Px;
     constexpr int kWidth = 7335, kHeight = 6270;
     setObjectName("frmInstructions");
@@ -71,20 +71,6 @@ void FrmInstructions::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) ui::CenterForm(this);
 }
 
-void FrmInstructions::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
-void FrmInstructions::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
 
 }  // namespace quorvel::presenter

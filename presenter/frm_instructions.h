@@ -1,14 +1,14 @@
 // The instructions screen: the test's instructions text, then "BEGIN TEST".
 #pragma once
 
-#include <QDialog>
+#include "button_dialog.h"
 #include <QString>
 
 class QPlainTextEdit;
 
 namespace quorvel::presenter {
 
-class FrmInstructions : public QDialog {
+class FrmInstructions : public ui::ButtonClosedDialog {
     Q_OBJECT
 public:
     explicit FrmInstructions(QWidget* parent = nullptr);
@@ -19,9 +19,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // "BEGIN TEST" is the only way out.
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QPlainTextEdit* text1_;

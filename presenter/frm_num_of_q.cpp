@@ -78,7 +78,7 @@ QLabel* WhiteBox(const QString& name, QWidget* parent) {
 }  // namespace
 
 FrmNumOfQ::FrmNumOfQ(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     using ui::Px;
     setObjectName("frmNumOfQ");
     setWindowTitle("Select number or questions");
@@ -171,20 +171,6 @@ void FrmNumOfQ::showEvent(QShowEvent* event) {
     lblQtoTake_->setText("1");
 }
 
-void FrmNumOfQ::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
-void FrmNumOfQ::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
 
 }  // namespace quorvel::presenter

@@ -2,7 +2,7 @@
 // of the questions a test holds.
 #pragma once
 
-#include <QDialog>
+#include "button_dialog.h"
 
 #include "test_run.h"
 
@@ -13,7 +13,7 @@ class QScrollBar;
 
 namespace quorvel::presenter {
 
-class FrmNumOfQ : public QDialog {
+class FrmNumOfQ : public ui::ButtonClosedDialog {
     Q_OBJECT
 public:
     explicit FrmNumOfQ(QWidget* parent = nullptr);
@@ -29,9 +29,6 @@ public:
 protected:
     // Each showing sets the custom number back to 1.
     void showEvent(QShowEvent* event) override;
-    // "&Ok" is the only way out: Escape and the window system's close are ignored.
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void updateCustomEnabled();
