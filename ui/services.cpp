@@ -1,6 +1,7 @@
 // The service registry, the modal and shell helpers, date and time texts and the
 // print job builder.
 #include "services.h"
+#include "windows.h"
 
 #include <QDialog>
 #include <QLocale>
@@ -35,8 +36,23 @@ void LaunchDocument(QWidget* /*owner*/, const QString& target) {
     services().shell->openDocument(target);
 }
 
-QString ShortDateText(const QDateTime& when) {
-    return QLocale::system().toString(when.date(), QLocale::ShortFormat);
+namespace {
+// The log stores Windows-1252 text: a form in other digits or letters (Arabic-Indic
+// digits, say) would arrive there as question marks.
+bool FitsFileText(const QString& text) { return FromFileText(ToFileText(text)) == text; }
+}  // namespace
+
+QString ShortDateText(const QDateTime& when) { return ShortDateText(when, QLocale::system()); }
+QString TimeText(const QDateTime& when) { return TimeText(when, QLocale::system()); }
+
+QString ShortDateText(const QDateTime& when, const QLocale& locale) {
+    // The score log keeps 10 characters of the date. A short format that writes more
+    // (such as "13 Dec 2026") would lose the end of the year, so the numeric
+    // year-month-day form stands in for it, as it does for a form the file's code
+    // page cannot hold.
+    const QString text = locale.toString(when.date(), QLocale::ShortFormat);
+    if (text.size() <= 10 && FitsFileText(text)) return text;
+    return when.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString TimeFormatWithSeconds(const QString& format) {
@@ -70,9 +86,13 @@ QString TimeFormatWithSeconds(const QString& format) {
     return result;
 }
 
-QString TimeText(const QDateTime& when) {
-    const QLocale locale = QLocale::system();
-    return locale.toString(when.time(), TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat)));
+QString TimeText(const QDateTime& when, const QLocale& locale) {
+    // The score log keeps 15 characters of the time; a longer form falls back to
+    // the 24-hour clock.
+    const QString text =
+        locale.toString(when.time(), TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat)));
+    if (text.size() <= 15 && FitsFileText(text)) return text;
+    return when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 void PrintJobBuilder::printLine(const QString& text) {

@@ -305,6 +305,20 @@ TEST(DateAndTime, TextsOfAFixedMomentShowTheSecondsAndTheDay) {
     EXPECT_TRUE(date.contains(QStringLiteral("26"))) << date.toStdString();
 }
 
+TEST(DateAndTime, TextsFitTheScoreLogFieldsInEveryLocale) {
+    const QDateTime when(QDate(2026, 12, 13), QTime(23, 45, 12));
+    for (const char* name : {"C", "en_US", "en_GB", "de_DE", "fr_FR", "ja_JP", "ru_RU", "ar_EG", "hu_HU"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        const QString date = ShortDateText(when, locale);
+        const QString time = TimeText(when, locale);
+        EXPECT_LE(date.size(), 10) << name << ": " << date.toStdString();
+        EXPECT_LE(time.size(), 15) << name << ": " << time.toStdString();
+        EXPECT_TRUE(date.contains("13")) << name << ": " << date.toStdString();
+        EXPECT_TRUE(time.contains("45")) << name << ": " << time.toStdString();
+    }
+    EXPECT_EQ(ShortDateText(when, QLocale::c()), "2026-12-13");  // "13 Dec 2026" is too long
+}
+
 namespace {
 
 // Runs `drive` on the modal box that the next call opens, once it is shown.
