@@ -23,5 +23,8 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+bench: build
+	$(BUILD)/bench/core_bench
+
 clean:
 	rm -rf $(BUILD)

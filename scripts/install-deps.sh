@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  libgtest-dev
+  libgtest-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
 )
 
