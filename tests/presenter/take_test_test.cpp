@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 
+#include "accessibility.h"
 #include "controls.h"
 #include "field_cipher.h"
 #include "frm_main.h"
@@ -623,6 +624,76 @@ TEST_F(TakeTestTest, AnswersCanBeChosenFromTheKeyboard) {
     });
     ASSERT_EQ(log().size(), 1u);
     EXPECT_EQ(text(log()[0].LogScore, 6), "100");
+}
+
+TEST_F(TakeTestTest, EveryControlHasANameForScreenReaders) {
+    TestDesign design;
+    design.questions = MixedQuestions();
+    design.flags[DontShuffle] = true;
+    design.flags[AllowPrint] = true;
+    design.flags[AllowExit] = true;
+    design.flags[AllowViewRealTimeScore] = true;
+    design.flags[AllowEndScore] = true;
+    design.flags[AllowSelectNumQs] = true;
+    design.flags[ShowInstructions] = true;
+    design.instructions = "Read carefully.";
+    design.correctFeedback = "1000";
+    design.incorrectFeedback = "1111";
+    write(design);
+    QMap<QString, QStringList> unnamed;
+    auto check = [&](QWidget* w) {
+        const QStringList names = UnnamedControls(w);
+        if (!names.isEmpty()) unnamed[w->objectName()] += names;
+    };
+    for (const char* screen : {"Form2", "frmInstructions", "frmNumOfQ", "frmCI", "frmBig", "frmScore"}) {
+        services.modals.handlers[screen].push_back([&, screen](QDialog* d) {
+            check(d);
+            services.modals.always[screen](d);
+        });
+    }
+    services.modals.always["frmNumOfQ"] = [](QDialog* d) { d->findChild<QPushButton*>("Command1")->click(); };
+    main = std::make_unique<FrmMain>();
+    check(main.get());
+    take("Sample", [&](FrmTakeTest* w) {
+        for (int i = 0; i < 3 && !w->run().Ended; ++i) {
+            check(w);
+            answer(w, i == 0);
+        }
+    });
+    EXPECT_TRUE(unnamed.isEmpty()) << [&] {
+        std::string all;
+        for (auto it = unnamed.begin(); it != unnamed.end(); ++it)
+            all += it.key().toStdString() + ": " + it.value().join(", ").toStdString() + "\n";
+        return all;
+    }();
+}
+
+TEST_F(TakeTestTest, MissingInstructionsSkipTheirScreen) {
+    TestDesign design;
+    design.questions = CapitalsQuestions(1);
+    design.flags[DontShuffle] = true;
+    design.flags[ShowInstructions] = true;  // but no instructions file beside the test
+    write(design);
+    take("Sample", [&](FrmTakeTest* w) { answer(w, true); });
+    EXPECT_EQ(services.modals.shown, (QStringList{"frmTakeTest", "Form2"}));
+    EXPECT_EQ(log().size(), 1u);
+}
+
+TEST_F(TakeTestTest, ATestFileThatGoesAwayEndsTheRunWithoutALogRecord) {
+    TestDesign design;
+    design.questions = CapitalsQuestions(3);
+    design.flags[DontShuffle] = true;
+    write(design);
+    const QString path = testsFolder() + "/Sample.tst";
+    take("Sample", [&](FrmTakeTest* w) {
+        answer(w, true);
+        ASSERT_TRUE(QFile::remove(path));
+        answer(w, true);  // the next question cannot be read
+        EXPECT_TRUE(w->run().Ended);
+    });
+    EXPECT_EQ(services.dialogs.messages(), QStringList{"This test could not be opened.\n" + path});
+    EXPECT_FALSE(QFile::exists(logPath()));
+    EXPECT_FALSE(QFile::exists(path));  // reading never creates it again
 }
 
 TEST_F(TakeTestTest, NoAnswerSelectedAsksForOne) {
