@@ -175,6 +175,13 @@ TEST_F(FrmMainTest, BeginChecksTheTestThenTheNameInThatOrder) {
     EXPECT_TRUE(State().TestPath.empty());  // nothing was started
 }
 
+TEST_F(FrmMainTest, EnterInTheNameBoxBegins) {
+    FrmMain w;
+    typeName(w, "Ana");
+    QTest::keyClick(w.findChild<QLineEdit*>("txtName"), Qt::Key_Return);
+    EXPECT_EQ(services.dialogs.messages(), QStringList{"Please select a Test to take."});
+}
+
 TEST_F(FrmMainTest, BeginReadsTheSettingsOfTheSelectedTest) {
     makeTestsFolder();
     FrmMain w;
