@@ -46,7 +46,8 @@ public:
     bool askYesNo(QWidget* parent, const QString& text, const QString& title) override {
         QMessageBox box(QMessageBox::Question, TitleOr(title), text,
                         QMessageBox::Yes | QMessageBox::No, parent);
-        box.setDefaultButton(QMessageBox::Yes);
+        // Enter must not take the cautious path away: No is the default.
+        box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
@@ -58,6 +59,7 @@ public:
         box.setWindowTitle(TitleOr(title));
         box.setLabelText(prompt);
         box.setTextValue(defaultText);
+        box.resize(qMax(box.sizeHint().width(), 460), box.sizeHint().height());  // room for a path
         box.move(topLeft);  // a moved dialog is not centred again when shown
         if (box.exec() != QDialog::Accepted) return std::nullopt;
         return box.textValue();

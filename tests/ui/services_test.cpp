@@ -382,4 +382,8 @@ TEST(RealDialogs, MessageBoxesCarryTheTitleOrElseTheProgramsNameAndAnswerYesOrNo
     });
     EXPECT_FALSE(dialogs->askYesNo(nullptr, "Save?", "Instructions"));
     EXPECT_EQ(title, "Instructions");
+
+    // Enter alone takes the cautious answer.
+    WhenShown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_FALSE(dialogs->askYesNo(nullptr, "Are you sure you want to end the test?", {}));
 }
