@@ -62,13 +62,9 @@ Form2::Form2(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::
     setObjectName("Form2");
     setWindowTitle("Quorvel Dovetto");
     ui::SetTiledBackground(this, ui::TextureTile());
+    setFixedSize(Px(kWidth), Px(kHeight));
 
-    auto* shape1 = new QFrame(this);
-    shape1->setObjectName("Shape1");
-    shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    shape1->setLineWidth(2);
-    shape1->setGeometry(0, 0, Px(kWidth), Px(kHeight));
-    shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFrame* shape1 = ui::AddWindowBorder(this, "Shape1");
     QPalette ink = shape1->palette();
     ink.setColor(QPalette::WindowText, kDarkBlue);
     shape1->setPalette(ink);
@@ -104,7 +100,6 @@ Form2::Form2(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);
 
     shape1->raise();
-    setFixedSize(Px(kWidth), Px(kHeight));
 }
 
 void Form2::fill(const QString& testName, const QString& ownerLine, const QString& testsFolder) {

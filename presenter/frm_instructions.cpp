@@ -44,15 +44,9 @@ FrmInstructions::FrmInstructions(QWidget* parent)
     command1->setFocus();
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* shape1 = new QFrame(this);
-    shape1->setObjectName("Shape1");
-    shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    shape1->setLineWidth(2);
-    shape1->setGeometry(0, 0, Px(kWidth), Px(kHeight));
-    shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
-
     setTabOrder(command1, text1_);
     setFixedSize(Px(kWidth), Px(kHeight));
+    ui::AddWindowBorder(this, "Shape1");
 }
 
 bool FrmInstructions::loadInstructions(const QString& path) {

@@ -72,8 +72,6 @@ QLabel* MarkLabel(QWidget* parent, const char* name, const char* text) {
 
 QString FromStd(const std::string& fileText) { return ui::FromFileText(fileText); }
 
-std::string Deciphered(const std::string& field) { return DecryptField(field); }
-
 }  // namespace
 
 FrmTakeTest::FrmTakeTest(QWidget* parent)
@@ -323,7 +321,7 @@ void FrmTakeTest::startRun() {
     EncryptionActive = s.Settings.Encrypted == 1 ? 1 : 0;
 
     const QString testName = QString::fromStdString(run_.TestName);
-    const QString owner = FromStd(Trim(Deciphered(FieldText(header::Owner(s.Record)))));
+    const QString owner = FromStd(Trim(DecryptField(FieldText(header::Owner(s.Record)))));
 
     hideForScreens(true);
     {
@@ -421,9 +419,9 @@ void FrmTakeTest::showNextQuestion() {
     if (!readRecord(run_.CurrentRecord)) return;
     resetQuestionView();
 
-    lblQuestion->setText(FromStd(Trim(Deciphered(FieldText(s.Record.Question)))));
+    lblQuestion->setText(FromStd(Trim(DecryptField(FieldText(s.Record.Question)))));
 
-    const std::string kind = Deciphered(FieldText(s.Record.Kind));
+    const std::string kind = DecryptField(FieldText(s.Record.Kind));
     switch (KindForDisplay(kind)) {
     case ShownKind::Multiple: {
         run_.AnswerOrder = DrawChoiceOrder(s.Settings, sources);
@@ -483,7 +481,7 @@ void FrmTakeTest::nextStep() {
         return;
     }
 
-    const std::string kind = Deciphered(FieldText(s.Record.Kind));
+    const std::string kind = DecryptField(FieldText(s.Record.Kind));
     run_.GivenAnswer = GivenAnswerFor(ui::ToFileText(labels_[selected]->text()),
                                       ui::ToFileText(txtANswer->text()), kind);
     const bool correct = ExpectedAnswer(s.Record) == run_.GivenAnswer;
@@ -506,10 +504,10 @@ void FrmTakeTest::nextStep() {
                 content.countLine = QString::fromStdString(CorrectCountText(run_.CorrectCount));
             content.showExplanation = feedback.showExplanation;
             if (feedback.showExplanation)
-                content.explanation = FromStd(Trim(Deciphered(FieldText(s.Record.Explanation))));
+                content.explanation = FromStd(Trim(DecryptField(FieldText(s.Record.Explanation))));
             content.showCorrectAnswer = feedback.showCorrectAnswer;
             if (feedback.showCorrectAnswer)
-                content.correctAnswer = FromStd(Trim(Deciphered(FieldText(s.Record.Answer))));
+                content.correctAnswer = FromStd(Trim(DecryptField(FieldText(s.Record.Answer))));
             FrmBig big(this);
             big.fill(content);
             big.setAllowPrint(s.Settings.AllowPrint == 1);
@@ -642,9 +640,9 @@ void FrmTakeTest::printQuestion(bool markAnswers) {
     for (int i = 0; i < 5; ++i) shown.choices[i] = labels_[i]->text();
     shown.selected = selectedAnswer();
     shown.typedAnswer = txtANswer->text();
-    shown.kind = FromStd(Deciphered(FieldText(s.Record.Kind)));
-    shown.correctAnswer = FromStd(Trim(Deciphered(FieldText(s.Record.Answer))));
-    shown.explanation = FromStd(Trim(Deciphered(FieldText(s.Record.Explanation))));
+    shown.kind = FromStd(DecryptField(FieldText(s.Record.Kind)));
+    shown.correctAnswer = FromStd(Trim(DecryptField(FieldText(s.Record.Answer))));
+    shown.explanation = FromStd(Trim(DecryptField(FieldText(s.Record.Explanation))));
     const ui::PrintJob job = BuildQuestionPrint(shown, markAnswers);
     whileModal([&] { ui::services().printer->printJob(this, job, ui::FromPath(s.TestsFolder)); });
     if (!markAnswers) settleTimeUp();

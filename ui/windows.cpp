@@ -2,6 +2,7 @@
 #include "windows.h"
 
 #include <QBrush>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -75,5 +76,15 @@ std::string ToFileText(const QString& text) {
 std::string ToPath(const QString& path) { return path.toStdString(); }
 
 QString FromPath(const std::string& path) { return QString::fromStdString(path); }
+
+QFrame* AddWindowBorder(QWidget* window, const QString& name, int lineWidth) {
+    auto* border = new QFrame(window);
+    border->setObjectName(name);
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    border->setLineWidth(lineWidth);
+    border->setGeometry(window->rect());
+    border->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return border;
+}
 
 }  // namespace quorvel::ui

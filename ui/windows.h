@@ -6,6 +6,7 @@
 
 #include <string>
 
+class QFrame;
 class QWidget;
 
 namespace quorvel::ui {
@@ -20,6 +21,10 @@ void CenterOnOwner(QWidget* window, QWidget* owner);
 
 // Paints `tile` repeatedly over `widget`'s background, and keeps it painted.
 void SetTiledBackground(QWidget* widget, const QPixmap& tile);
+
+// A border of `lineWidth` pixels around the whole of a borderless window (sized
+// before the call), drawn by a frame named `name` that lets the mouse through.
+QFrame* AddWindowBorder(QWidget* window, const QString& name, int lineWidth = 2);
 
 // File text (Windows-1252 bytes) to and from Unicode. A character Windows-1252 cannot
 // hold becomes "?".
