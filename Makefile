@@ -1,9 +1,10 @@
 # make run   — installs what is missing, builds, and starts the presenter
+# make run-author — the same, starting the builder
 # make test  — installs what is missing, builds, and runs every test
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run run-author test bench clean
 
 all: build
 
@@ -19,6 +20,10 @@ build: configure
 run: build
 	@bash scripts/seed-run-folder.sh $(BUILD)
 	cd $(BUILD)/run && ../presenter/present
+
+run-author: build
+	@bash scripts/seed-run-folder.sh $(BUILD)
+	cd $(BUILD)/run && ../builder/qvauthor
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

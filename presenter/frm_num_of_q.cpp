@@ -8,59 +8,12 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
+#include "controls.h"
 #include "windows.h"
 
 namespace quorvel::presenter {
 
 namespace {
-
-// A vertical scroll bar whose top end is its largest value: the up arrow, the
-// Up key, Page Up, the wheel turned away and a click above the handle all raise
-// the value, and the handle stands higher for larger values.
-class UpwardScrollBar : public QScrollBar {
-public:
-    explicit UpwardScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
-        setInvertedAppearance(true);  // largest value drawn at the top
-        setInvertedControls(false);   // Up key, Page Up and the wheel raise the value
-        setContextMenuPolicy(Qt::NoContextMenu);
-        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
-            if (mouseDriven_) flipStep(action);
-        });
-    }
-
-protected:
-    // The arrows and the trough act by position (top arrow = "sub"); with the
-    // largest value on top their step must go the other way.
-    void mousePressEvent(QMouseEvent* e) override { byMouse([&] { QScrollBar::mousePressEvent(e); }); }
-    void mouseMoveEvent(QMouseEvent* e) override { byMouse([&] { QScrollBar::mouseMoveEvent(e); }); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        byMouse([&] { QScrollBar::mouseReleaseEvent(e); });
-    }
-    void timerEvent(QTimerEvent* e) override { byMouse([&] { QScrollBar::timerEvent(e); }); }
-
-private:
-    template <typename F>
-    void byMouse(F&& f) {
-        mouseDriven_ = true;
-        f();
-        mouseDriven_ = false;
-    }
-
-    void flipStep(int action) {
-        int delta = 0;
-        switch (action) {
-        case SliderSingleStepAdd: delta = -singleStep(); break;
-        case SliderSingleStepSub: delta = singleStep(); break;
-        case SliderPageStepAdd: delta = -pageStep(); break;
-        case SliderPageStepSub: delta = pageStep(); break;
-        default: return;
-        }
-        // value() still holds the value from before the action.
-        setSliderPosition(qBound(minimum(), value() + delta, maximum()));
-    }
-
-    bool mouseDriven_ = false;
-};
 
 QLabel* WhiteBox(const QString& name, QWidget* parent) {
     auto* box = new QLabel(parent);
@@ -111,7 +64,7 @@ FrmNumOfQ::FrmNumOfQ(QWidget* parent)
     lblQtoTake_->setGeometry(Px(3360), Px(1620), Px(840), Px(375));
     lblQtoTake_->setAccessibleName("Custom number of questions");
 
-    scrQtoTake_ = new UpwardScrollBar(this);
+    scrQtoTake_ = new ui::UpwardScrollBar(this);
     scrQtoTake_->setObjectName("scrQtoTake");
     scrQtoTake_->setGeometry(Px(4230), Px(1260), Px(270), Px(1080));
     scrQtoTake_->setSingleStep(1);

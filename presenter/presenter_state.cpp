@@ -11,8 +11,7 @@ PresenterState& State() {
 
 void InitStartupPaths(const std::string& cwd) {
     PresenterState& s = State();
-    const std::string helpFolder = FindFolderIgnoringCase(cwd, "help").value_or(JoinPath(cwd, "help"));
-    s.HelpPath = FindFileIgnoringCase(helpFolder, "index.html").value_or(JoinPath(helpFolder, "index.html"));
+    s.HelpPath = HelpPageIn(cwd, "index.html");
     // A missing tests folder is created without a word; if that fails the file list
     // simply shows nothing until the taker chooses another folder.
     s.TestsFolder = FindOrCreateFolder(cwd, "tests");

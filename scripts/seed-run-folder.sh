@@ -6,3 +6,5 @@ set -euo pipefail
 build=${1:?usage: seed-run-folder.sh BUILD_DIR}
 mkdir -p "$build/run"
 cp -R "$build/sample-folder/." "$build/run/"
+# The builder starts the presenter from its working folder: put it there.
+ln -sfn ../presenter/present "$build/run/present"

@@ -149,4 +149,10 @@ bool IsUsableInFileName(const std::string& name) {
     return true;
 }
 
+std::string HelpPageIn(const std::string& workingFolder, const std::string& pageName) {
+    const std::string helpFolder =
+        FindFolderIgnoringCase(workingFolder, "help").value_or(JoinPath(workingFolder, "help"));
+    return FindFileIgnoringCase(helpFolder, pageName).value_or(JoinPath(helpFolder, pageName));
+}
+
 }  // namespace quorvel

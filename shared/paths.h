@@ -32,6 +32,10 @@ std::string FindOrCreateFolder(const std::string& parent, const std::string& nam
 std::optional<std::string> FindFileIgnoringCase(const std::string& folder,
                                                 const std::string& name);
 bool FileExists(const std::string& path);
+
+// A program's help page: `pageName` in the working folder's "help" folder, both
+// looked up ignoring letter case; the exact path when neither is found.
+std::string HelpPageIn(const std::string& workingFolder, const std::string& pageName);
 bool FolderExists(const std::string& path);
 
 // Reads a whole file's bytes. A missing or unreadable file is an error.

@@ -228,4 +228,33 @@ QString DriveComboBox::driveRootOf(const QString& path) {
     return best;
 }
 
+// ---- UpwardScrollBar ----
+
+UpwardScrollBar::UpwardScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+    setInvertedAppearance(true);  // largest value drawn at the top
+    setInvertedControls(false);   // Up key, Page Up and the wheel raise the value
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (mouseDriven_) flipStep(action);
+    });
+}
+
+void UpwardScrollBar::mousePressEvent(QMouseEvent* e) { byMouse([&] { QScrollBar::mousePressEvent(e); }); }
+void UpwardScrollBar::mouseMoveEvent(QMouseEvent* e) { byMouse([&] { QScrollBar::mouseMoveEvent(e); }); }
+void UpwardScrollBar::mouseReleaseEvent(QMouseEvent* e) { byMouse([&] { QScrollBar::mouseReleaseEvent(e); }); }
+void UpwardScrollBar::timerEvent(QTimerEvent* e) { byMouse([&] { QScrollBar::timerEvent(e); }); }
+
+void UpwardScrollBar::flipStep(int action) {
+    int delta = 0;
+    switch (action) {
+    case SliderSingleStepAdd: delta = -singleStep(); break;
+    case SliderSingleStepSub: delta = singleStep(); break;
+    case SliderPageStepAdd: delta = -pageStep(); break;
+    case SliderPageStepSub: delta = pageStep(); break;
+    default: return;
+    }
+    // value() still holds the value from before the action.
+    setSliderPosition(qBound(minimum(), value() + delta, maximum()));
+}
+
 }  // namespace quorvel::ui

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QString>
 
 namespace quorvel::ui {
@@ -96,6 +97,34 @@ public:
 signals:
     // Another drive was chosen, by the user or by selectDriveOf.
     void driveChanged(const QString& mountPoint);
+};
+
+// A vertical scroll bar whose top end is its largest value: the up arrow, the
+// Up key, Page Up, the wheel turned away and a click above the handle all raise
+// the value, and the handle stands higher for larger values.
+class UpwardScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit UpwardScrollBar(QWidget* parent = nullptr);
+
+protected:
+    // The arrows and the trough act by position (top arrow = "sub"); with the
+    // largest value on top their step must go the other way.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    template <typename F>
+    void byMouse(F&& f) {
+        mouseDriven_ = true;
+        f();
+        mouseDriven_ = false;
+    }
+    void flipStep(int action);
+
+    bool mouseDriven_ = false;
 };
 
 }  // namespace quorvel::ui

@@ -1,0 +1,9 @@
+#include "frm_test_build.h"
+
+namespace quorvel::builder {
+
+FrmTestBuild::FrmTestBuild(QWidget* parent) : QWidget(parent) { setObjectName("frmTestBuild"); }
+
+void FrmTestBuild::openEditor() {}
+
+}  // namespace quorvel::builder

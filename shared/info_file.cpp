@@ -1,0 +1,4 @@
+#include "info_file.h"
+
+namespace quorvel {
+}  // namespace quorvel

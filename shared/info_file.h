@@ -1,0 +1,44 @@
+// A test's info file (".ini"): 100-byte records naming the builder's version, when the
+// test was created, and the files that belong with the test.
+//
+//   "!..."  an information line (record 1 the version, record 2 the creation time)
+//   "$name" a file that belongs with the test (a name without folder)
+//   "~"     an entry that was removed
+//
+// Records are never deleted or moved: removing overwrites an entry with "~", adding
+// writes a new record after the last one, so the file only grows.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "io_status.h"
+
+namespace quorvel {
+
+constexpr std::size_t kInfoRecordSize = 100;
+
+// The record texts of the info file at `path`, 100 bytes each as stored, in record
+// order (the count is the length / 100 rounded as for test files; a trailing part
+// reads padded with zero bytes). A missing file is created empty, as opening one for
+// record access does.
+IoStatus ReadInfoRecords(const std::string& path, std::vector<std::string>* records);
+
+// Writes records 1 to 3: "!Quorvel Version: 2.0", "!Last Modified: " + date + " / " +
+// time, and "$" + the test file's name. Records after the third stay as they were.
+IoStatus WriteInfoHeader(const std::string& path, const std::string& testFileName,
+                         const std::string& dateText, const std::string& timeText);
+
+// True when `record`, without surrounding blanks, is "$" followed by `name` exactly.
+bool InfoRecordNames(const std::string& record, const std::string& name);
+// The names of the "$" entries, in record order, without the "$" and surrounding blanks.
+std::vector<std::string> ListedNames(const std::vector<std::string>& records);
+
+// Writes "$" + name as the record after the last one.
+IoStatus AppendInfoEntry(const std::string& path, const std::string& name);
+// Overwrites every record that names `name` with "~"; *removed (when given) counts them.
+IoStatus RemoveInfoEntries(const std::string& path, const std::string& name,
+                           int* removed = nullptr);
+
+}  // namespace quorvel

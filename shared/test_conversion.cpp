@@ -1,0 +1,4 @@
+#include "test_conversion.h"
+
+namespace quorvel {
+}  // namespace quorvel

@@ -1,0 +1,31 @@
+// Turning a test's encryption on or off: every enciphered field of every record is
+// converted in one pass that never leaves a half-converted test behind.
+#pragma once
+
+#include <string>
+
+#include "field_cipher.h"
+#include "io_status.h"
+
+namespace quorvel {
+
+enum class Conversion { Encipher, Decipher };
+
+// Converts the test at `path`: Owner and Password of the header, and Question, the
+// five choices, Answer, Explanation and Kind of every question record, each through
+// EncryptField (with the cipher on, shifts drawn from `random`, or from the source
+// the one-argument EncryptField uses when `random` is empty) or DecryptField.
+// Nothing else of a record changes.
+//
+// The converted records go to a new file in the test's folder, which is flushed to
+// disk and only then renamed over the test. On any failure (the test cannot be
+// read or is read-only, the folder cannot take the new file, the disk fills) the test
+// is left byte for byte as it was and the new file is removed.
+IoStatus ConvertTestFile(const std::string& path, Conversion direction,
+                         const UnitRandom& random = {});
+
+// The same pass without converting anything: a copy of the test's records through the
+// same reads, writes, flush and rename. The yardstick the conversion is measured by.
+IoStatus RewriteTestFileUnchanged(const std::string& path);
+
+}  // namespace quorvel
