@@ -5,5 +5,6 @@ namespace quorvel::builder {
 FrmTestBuild::FrmTestBuild(QWidget* parent) : QWidget(parent) { setObjectName("frmTestBuild"); }
 
 void FrmTestBuild::openEditor() {}
+void FrmTestBuild::refreshFieldLimits() {}
 
 }  // namespace quorvel::builder

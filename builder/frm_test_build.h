@@ -13,6 +13,10 @@ public:
     // The editor's opening steps on CurrentTestPath: caption, question 1 (or a new
     // True/False question on an empty test), the main window's Open and New disabled.
     void openEditor();
+    // Sets the text boxes' maximum lengths for the current EncryptionActive (an
+    // enciphered value takes 3 characters more than its text). The properties view
+    // calls it after a save that may have changed the test's encryption.
+    void refreshFieldLimits();
 };
 
 }  // namespace quorvel::builder
