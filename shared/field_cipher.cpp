@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <utility>
 
@@ -39,14 +40,100 @@ bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::s
 
 // A shift works when no byte is lowered below 1 and the stored value (which ends in
 // the last lowered byte) does not end in a space that the field's padding would absorb.
-bool ShiftWorks(const std::string& text, int lowestCode, int s) {
+bool ShiftWorks(std::string_view text, int lowestCode, int s) {
     const int last = static_cast<unsigned char>(text.back());
     return lowestCode - s >= 1 && last - s != ' ';
 }
 
+int LowestCode(std::string_view text) {
+    unsigned char lowest = 255;
+    for (char c : text) lowest = std::min(lowest, static_cast<unsigned char>(c));
+    return lowest;
+}
+
+// The fast stores below look at eight bytes at a time in one 64-bit word: converting a
+// whole test spends most of its time in these loops.
+constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t Word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// True when a byte of `w` is below n (n at most 128).
+bool HasByteBelow(std::uint64_t w, unsigned n) { return ((w - kEachByte * n) & ~w & kHighBits) != 0; }
+
+// True when a code of `text` is below n (n at most 128); with `inverted`, when a code
+// is above 255 - n.
+bool AnyCodeBelow(std::string_view text, unsigned n, bool inverted = false) {
+    const std::uint64_t flip = inverted ? ~std::uint64_t{0} : 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        if (HasByteBelow(Word(text.data() + i) ^ flip, n)) return true;
+    }
+    for (; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) ^ static_cast<unsigned char>(flip)) < n) return true;
+    }
+    return false;
+}
+
+// out[i] = in[i] + delta; the caller makes sure that no code leaves 0..255, so no
+// byte carries into the next one.
+void AddToCodes(char* out, std::string_view in, int delta) {
+    const std::uint64_t step = kEachByte * static_cast<unsigned>(delta < 0 ? -delta : delta);
+    std::size_t i = 0;
+    for (; i + 8 <= in.size(); i += 8) {
+        const std::uint64_t w = Word(in.data() + i);
+        const std::uint64_t moved = delta < 0 ? w - step : w + step;
+        std::memcpy(out + i, &moved, sizeof moved);
+    }
+    for (; i < in.size(); ++i) out[i] = static_cast<char>(static_cast<unsigned char>(in[i]) + delta);
+}
+
+// The length of `text` without its trailing spaces, skipping padding eight bytes at a time.
+std::size_t LengthWithoutTrailingSpaces(std::string_view text) {
+    constexpr char kEightSpaces[] = "        ";
+    std::size_t n = text.size();
+    while (n >= 8 && std::memcmp(text.data() + n - 8, kEightSpaces, 8) == 0) n -= 8;
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return n;
+}
+
+// The shift for a plain text (not empty, without trailing spaces) whose lowest code is
+// `lowest`: drawn until one works.
+int ChooseShift(std::string_view plain, int lowest, const UnitRandom& random) {
+    int s = 0;
+    for (int draw = 0; draw < kMaxDraws && s == 0; ++draw) {
+        const int candidate = ShiftFor(Draw(random));
+        if (ShiftWorks(plain, lowest, candidate)) s = candidate;
+    }
+    // A source that keeps giving a bad value: take the smallest shift that works
+    // (with every code at least 9, at least seven of 1..8 do).
+    for (int candidate = 1; candidate <= 9 && s == 0; ++candidate) {
+        if (ShiftWorks(plain, lowest, candidate)) s = candidate;
+    }
+    return s == 0 ? 1 : s;  // 0 is not reached: codes are at least 9 here
+}
+
+// Stores `text` as StoreText does; `text` may lie in the field itself.
+void StoreCopy(char* field, std::size_t width, std::string_view text) {
+    const std::size_t n = std::min(width, text.size());
+    if (n > 0 && field != text.data()) std::memmove(field, text.data(), n);
+    std::memset(field + n, ' ', width - n);
+}
+
+// Fields up to this width are converted through a buffer on the stack.
+constexpr std::size_t kMaxFastWidth = 512;
+
 }  // namespace
 
 void SetCipherRandomSource(UnitRandom source) { ReplacedSource() = std::move(source); }
+
+UnitRandom CipherRandomSource() {
+    return [] { return Draw(ReplacedSource()); };
+}
 
 std::string EncryptField(std::string_view text, bool active, const UnitRandom& random) {
     if (!active || Blank(text) || text.front() == '\0') return std::string(text);
@@ -60,20 +147,7 @@ std::string EncryptField(std::string_view text, bool active, const UnitRandom& r
     while (!plain.empty() && plain.back() == ' ') plain.pop_back();
     if (plain.empty()) return std::string();
 
-    int lowest = 255;
-    for (char c : plain) lowest = std::min(lowest, static_cast<int>(static_cast<unsigned char>(c)));
-
-    int s = 0;
-    for (int draw = 0; draw < kMaxDraws && s == 0; ++draw) {
-        const int candidate = ShiftFor(Draw(random));
-        if (ShiftWorks(plain, lowest, candidate)) s = candidate;
-    }
-    // A source that keeps giving a bad value: take the smallest shift that works
-    // (with every code at least 9, at least seven of 1..8 do).
-    for (int candidate = 1; candidate <= 9 && s == 0; ++candidate) {
-        if (ShiftWorks(plain, lowest, candidate)) s = candidate;
-    }
-    if (s == 0) s = 1;  // not reached: codes are at least 9 here
+    const int s = ChooseShift(plain, LowestCode(plain), random);
 
     std::string out;
     out.reserve(plain.size() + 3);
@@ -102,6 +176,54 @@ std::string DecryptField(std::string_view text, bool active) {
     if (out.size() >= 2) out.resize(out.size() - 2);
     if (!out.empty()) out.erase(0, 1);
     return out;
+}
+
+void StoreEncrypted(char* field, std::size_t width, std::string_view text, bool active,
+                    const UnitRandom& random) {
+    if (!active || Blank(text) || text.front() == '\0') {
+        StoreCopy(field, width, text);
+        return;
+    }
+    const std::string_view plain = text.substr(0, LengthWithoutTrailingSpaces(text));
+    // The lowest code decides only below 10 (a shift is at most 9).
+    const int lowest = AnyCodeBelow(plain, 10) ? LowestCode(plain) : 10;
+    if (lowest <= 8 || width > kMaxFastWidth) {
+        // Control bytes are dropped before enciphering: the general form handles them.
+        StoreCopy(field, width, EncryptField(text, active, random));
+        return;
+    }
+    const int s = ChooseShift(plain, lowest, random);
+    // The value is the marker, the n lowered bytes, then its last two bytes again (n + 3
+    // in all); only its first `width` bytes are kept.
+    const std::size_t n = plain.size();
+    char value[kMaxFastWidth + 3];
+    value[0] = static_cast<char>(kMarkerBase + s);
+    AddToCodes(value + 1, plain.substr(0, std::min(n, width)), -s);
+    const std::size_t length = std::min(n + 3, width);
+    for (std::size_t i = n + 1; i < length; ++i) value[i] = value[i - 2];
+    StoreCopy(field, width, std::string_view(value, length));
+}
+
+void StoreDecrypted(char* field, std::size_t width, std::string_view text, bool active) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos || text.front() == '\0') {
+        StoreCopy(field, width, {});
+        return;
+    }
+    const int s = static_cast<unsigned char>(text.front()) - kMarkerBase;
+    const std::size_t n = LengthWithoutTrailingSpaces(text) - first;
+    const std::string_view shifted = text.substr(0, n);
+    if (!active || s < 0 || AnyCodeBelow(shifted, static_cast<unsigned>(s), true) ||
+        width > kMaxFastWidth) {
+        // Bytes that would leave 0..255 are dropped: the general form handles them.
+        StoreCopy(field, width, DecryptField(text, active));
+        return;
+    }
+    // Every byte shifts back: the plain text is bytes 1 .. n - 3 of the value.
+    char plain[kMaxFastWidth];
+    const std::size_t length = std::min(n >= 3 ? n - 3 : 0, width);
+    AddToCodes(plain, shifted.substr(1, length), s);
+    StoreCopy(field, width, std::string_view(plain, length));
 }
 
 std::string EncryptField(std::string_view text) {

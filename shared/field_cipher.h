@@ -4,6 +4,7 @@
 // each lowered by s, then the last two bytes of marker + text written again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,9 @@ using UnitRandom = std::function<double()>;
 // Replaces the source EncryptField draws its shifts from (an empty function restores
 // the built-in, never-seeded generator).
 void SetCipherRandomSource(UnitRandom source);
+// A source that draws from wherever the one-argument EncryptField draws at the time of
+// each call: the replaced source, or the built-in generator.
+UnitRandom CipherRandomSource();
 
 // Enciphers one field value when EncryptionActive is 1; otherwise returns it unchanged.
 // Blank values and values starting with a zero byte come back unchanged. Trailing
@@ -33,5 +37,13 @@ std::string DecryptField(std::string_view text);
 // The same operations with the switch and the random source given explicitly.
 std::string EncryptField(std::string_view text, bool active, const UnitRandom& random);
 std::string DecryptField(std::string_view text, bool active);
+
+// Stores EncryptField(text, active, random) / DecryptField(text, active) into a field of
+// `width` bytes as StoreText does (blank-padded, cut at the width): the same bytes and
+// the same draws, without building strings for the common values. `text` may be (a
+// part of) the field itself.
+void StoreEncrypted(char* field, std::size_t width, std::string_view text, bool active,
+                    const UnitRandom& random);
+void StoreDecrypted(char* field, std::size_t width, std::string_view text, bool active);
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,15 +40,71 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
 
+    // Opening for writing refuses an existing file that has no write permission bit at
+    // all, even for a user (root) whom the system would let write it: a file marked
+    // read-only stays unchanged. O_TRUNC takes effect only after that check.
     IoStatus Open(const std::string& path, int flags, mode_t mode = 0644) {
         path_ = path;
-        do {
-            fd_ = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-        } while (fd_ < 0 && errno == EINTR);
+        const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+        const int openFlags = (writes ? flags & ~O_TRUNC : flags) | O_CLOEXEC;
+        bool created = false;
+        if (writes && (flags & O_CREAT) && !(flags & O_EXCL)) {
+            // Try to create it first, to know whether the file is our own new one.
+            fd_ = OpenRetrying(path, openFlags | O_EXCL, mode);
+            if (fd_ < 0 && errno != EEXIST) return OsFailure("Cannot open", path_, errno);
+            created = fd_ >= 0;
+        }
+        if (fd_ < 0) fd_ = OpenRetrying(path, openFlags, mode);
         if (fd_ < 0) return OsFailure("Cannot open", path_, errno);
         struct stat st {};
-        if (::fstat(fd_, &st) != 0) return OsFailure("Cannot examine", path_, errno);
-        if (S_ISDIR(st.st_mode)) return OsFailure("Cannot open", path_, EISDIR);
+        if (::fstat(fd_, &st) != 0) return FailAndClose("Cannot examine", errno);
+        if (S_ISDIR(st.st_mode)) return FailAndClose("Cannot open", EISDIR);
+        if (writes && !created && (st.st_mode & 0222) == 0) return FailAndClose("Cannot open", EACCES);
+        if (writes && (flags & O_TRUNC) && ::ftruncate(fd_, 0) != 0)
+            return FailAndClose("Cannot empty", errno);
+        return IoStatus::Success();
+    }
+
+    // Opens a folder for reading, so that it can be flushed after a rename in it.
+    IoStatus OpenFolder(const std::string& path) {
+        path_ = path;
+        fd_ = OpenRetrying(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (fd_ < 0) return OsFailure("Cannot open folder", path_, errno);
+        return IoStatus::Success();
+    }
+
+    // Creates a new file, readable and writable by its owner only, from `*pattern`
+    // (a path ending in "XXXXXX", which becomes the new file's name).
+    IoStatus CreateUnique(std::string* pattern) {
+        path_ = *pattern;
+        fd_ = ::mkostemp(pattern->data(), O_CLOEXEC);
+        if (fd_ < 0) return OsFailure("Cannot create a file like", path_, errno);
+        path_ = *pattern;
+        return IoStatus::Success();
+    }
+
+    IoStatus Examine(struct stat* st) {
+        if (::fstat(fd_, st) != 0) return OsFailure("Cannot examine", path_, errno);
+        return IoStatus::Success();
+    }
+
+    IoStatus SetPermissions(mode_t mode) {
+        if (::fchmod(fd_, mode) != 0) return OsFailure("Cannot set the permissions of", path_, errno);
+        return IoStatus::Success();
+    }
+
+    IoStatus SetOwner(uid_t owner, gid_t group) {
+        if (::fchown(fd_, owner, group) != 0) return OsFailure("Cannot set the owner of", path_, errno);
+        return IoStatus::Success();
+    }
+
+    // Flushes the file's data (or a folder's entries) to the disk.
+    IoStatus Sync() {
+        int rc;
+        do {
+            rc = ::fsync(fd_);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) return OsFailure("Cannot flush", path_, errno);
         return IoStatus::Success();
     }
 
@@ -108,6 +165,20 @@ public:
     }
 
 private:
+    static int OpenRetrying(const std::string& path, int flags, mode_t mode) {
+        int fd;
+        do {
+            fd = ::open(path.c_str(), flags, mode);
+        } while (fd < 0 && errno == EINTR);
+        return fd;
+    }
+
+    IoStatus FailAndClose(const std::string& what, int err) {
+        ::close(fd_);
+        fd_ = -1;
+        return OsFailure(what, path_, err);
+    }
+
     int fd_ = -1;
     std::string path_;
 };

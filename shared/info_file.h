@@ -22,7 +22,7 @@ constexpr std::size_t kInfoRecordSize = 100;
 // The record texts of the info file at `path`, 100 bytes each as stored, in record
 // order (the count is the length / 100 rounded as for test files; a trailing part
 // reads padded with zero bytes). A missing file is created empty, as opening one for
-// record access does.
+// record access does. A file of more than a million records is read up to that bound.
 IoStatus ReadInfoRecords(const std::string& path, std::vector<std::string>* records);
 
 // Writes records 1 to 3: "!Quorvel Version: 2.0", "!Last Modified: " + date + " / " +

@@ -20,7 +20,13 @@ enum class Conversion { Encipher, Decipher };
 // The converted records go to a new file in the test's folder, which is flushed to
 // disk and only then renamed over the test. On any failure (the test cannot be
 // read or is read-only, the folder cannot take the new file, the disk fills) the test
-// is left byte for byte as it was and the new file is removed.
+// is left byte for byte as it was and the new file is removed. The one exception is
+// the last step, flushing the folder after the rename: when that fails the test already
+// holds the converted records, and the failure is reported all the same.
+//
+// The record count is rounded as for reading (a trailing part of more than half a
+// record is converted as a whole record, padded with zero bytes); bytes after the last
+// record are kept. The new file takes the test's permission bits.
 IoStatus ConvertTestFile(const std::string& path, Conversion direction,
                          const UnitRandom& random = {});
 

@@ -199,4 +199,46 @@ IoStatus CreateTestFile(const std::string& path, const TestRecord& header) {
     return fd.Close();
 }
 
+namespace {
+
+bool HoldsBytes(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+}  // namespace
+
+NewFileOutcome CreateTestFileIfEmpty(const std::string& path, const TestRecord& header,
+                                     IoStatus* status) {
+    IoStatus ignored;
+    IoStatus& result = status ? *status : ignored;
+    result = IoStatus::Success();
+    // A taken name is recognised before opening, so that a test that may not be
+    // written (read-only) is still reported as existing.
+    if (HoldsBytes(path)) return NewFileOutcome::NotEmpty;
+    detail::Fd fd;
+    // Creating exclusively tells whether the file is this call's own new one.
+    const bool created = fd.Open(path, O_WRONLY | O_CREAT | O_EXCL, 0644).ok;
+    if (!created) {
+        if (result = fd.Open(path, O_WRONLY); !result) return NewFileOutcome::CannotOpen;
+        long long length = 0;
+        if (result = fd.Length(&length); !result) return NewFileOutcome::CannotOpen;
+        if (length > 0) return NewFileOutcome::NotEmpty;  // filled since the first look
+    }
+    const auto bytes = EncodeRecord(header);
+    result = fd.WriteAt(bytes.data(), bytes.size(), 0);
+    if (result) result = fd.Close();
+    if (result) return NewFileOutcome::Written;
+    if (created) {
+        fd.Close();
+        ::unlink(path.c_str());
+    } else {
+        // The file was empty before: leave it empty again.
+        if (::truncate(path.c_str(), 0) != 0) {
+            // Nothing more can be done; the failure is already reported.
+        }
+    }
+    return NewFileOutcome::CannotWrite;
+}
+
 }  // namespace quorvel

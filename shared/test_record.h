@@ -138,4 +138,14 @@ IoStatus AppendTestRecord(const std::string& path, const TestRecord& record);
 // Creates (or empties) the file and writes `header` as its only record.
 IoStatus CreateTestFile(const std::string& path, const TestRecord& header);
 
+// How CreateTestFileIfEmpty ended.
+enum class NewFileOutcome { Written, NotEmpty, CannotOpen, CannotWrite };
+// Writes `header` as the only record of a new test file at `path` without ever
+// emptying a file: a missing file is created, an existing empty one receives the
+// header, and one that already holds bytes is left untouched (NotEmpty). When the
+// header cannot be written, a file this call created is removed again. `status`
+// (optional) receives the failure, naming the path and the OS reason.
+NewFileOutcome CreateTestFileIfEmpty(const std::string& path, const TestRecord& header,
+                                     IoStatus* status = nullptr);
+
 }  // namespace quorvel

@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "test_record.h"
 
@@ -234,6 +235,82 @@ TEST(FieldCipherDecrypt, ImpossibleStepsAreSkipped) {
     EXPECT_EQ(DecryptField(Bytes({0xFF, 0x10, 0xF0, 0x11, 0x12, 0x13, 0x14}), true), "HI");
     // A plain value read as enciphered gives meaningless text but no failure.
     EXPECT_NO_THROW(DecryptField("plain text", true));
+}
+
+// ---- Storing straight into a field ----------------------------------------------
+
+// A source that walks through a fixed list of draws, bad ones for "!" endings included.
+class Draws {
+public:
+    explicit Draws(std::size_t start) : next_(start) {}
+    UnitRandom source() {
+        return [this] { return kValues[next_++ % 5]; };
+    }
+    std::size_t used() const { return next_; }
+
+private:
+    static constexpr double kValues[5] = {0.0, 0.95, 0.5, 0.3, 0.12};
+    std::size_t next_ = 0;
+};
+
+// DecryptField(stored) stored in a field of `width`.
+std::string StoredDecipher(const std::string& stored, std::size_t width, bool active) {
+    std::string field(width, '?');
+    StoreText(field.data(), width, DecryptField(stored, active));
+    return field;
+}
+
+// Enciphers `text` into a field both ways, with the same draws from `start` on, then
+// deciphers the stored field both ways: from the field itself (in place), from its value
+// without blanks and from its value led by one.
+void ExpectSameStores(const std::string& text, std::size_t width, bool active, std::size_t start) {
+    SCOPED_TRACE("[" + text + "] width " + std::to_string(width) + (active ? " on" : " off"));
+    Draws fast(start), plain(start);
+    std::string field(width, '?'), expected(width, '?');
+    StoreEncrypted(field.data(), width, text, active, fast.source());
+    StoreText(expected.data(), width, EncryptField(text, active, plain.source()));
+    ASSERT_EQ(field, expected);
+    ASSERT_EQ(fast.used(), plain.used());
+
+    std::string inPlace = field;
+    StoreDecrypted(inPlace.data(), width, inPlace, active);
+    EXPECT_EQ(inPlace, StoredDecipher(field, width, active));
+    for (const std::string& stored : {Trim(field), " " + field}) {
+        std::string into(width, '?');
+        StoreDecrypted(into.data(), width, stored, active);
+        EXPECT_EQ(into, StoredDecipher(stored, width, active));
+    }
+}
+
+TEST(FieldCipherStore, StoringIntoAFieldGivesTheSameBytesAndDrawsAsTheStringForms) {
+    std::vector<std::string> texts = {
+        "", "   ", std::string("\0abc", 4), "x", "ab", "abc", "TRUE/FALSE", "MULTIPLE", "Hi!",
+        "!!", "  indented", std::string("a\x01" "b", 3), "tab\there", "\xF8\xFE\xFF top codes",
+        std::string(600, 'L')};
+    for (std::size_t n : {6u, 7u, 8u, 9u, 15u, 16u, 17u, 197u, 198u, 199u, 200u, 497u, 498u})
+        texts.push_back(std::string(n - 1, 'm') + "z");
+    for (std::size_t width : {10u, 200u, 500u, 600u}) {
+        for (const std::string& text : texts) {
+            for (bool active : {true, false}) {
+                ExpectSameStores(text, width, active, 0);  // first draw: shift 1
+                ExpectSameStores(text, width, active, 1);  // first draw: shift 9
+            }
+        }
+    }
+}
+
+TEST(FieldCipherStore, ValuesNotMadeByTheCipherDecipherAsTheStringFormDoes) {
+    const std::string values[] = {
+        Bytes({0xCB}), Bytes({0xCB, 0x5E}), Bytes({0xCB, 0x5E, 0x5F}),
+        Bytes({0xFF, 0x10, 0xF0, 0x11, 0x12, 0x13, 0x14}),  // codes pushed above 255 dropped
+        "plain text read as enciphered",                    // shift below zero
+        Bytes({0xD1, 0xF7, 0xF6, 0xF8, 0xF5, 0xF4, 0xF3, 0xF2, 0xF1, 0xF0, 0x20, 0x41}),
+    };
+    for (const std::string& v : values) {
+        std::string field(200, '?');
+        StoreDecrypted(field.data(), 200, v, true);
+        EXPECT_EQ(field, StoredDecipher(v, 200, true)) << v;
+    }
 }
 
 }  // namespace

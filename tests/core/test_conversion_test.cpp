@@ -1,0 +1,412 @@
+// Turning a test's encryption on and off: which fields change, in which order, and a
+// test that stays as it was whenever the pass cannot finish.
+#include "test_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "temp_folder.h"
+#include "test_record.h"
+
+namespace quorvel {
+namespace {
+
+using testing::RawBytes;
+using testing::TempFolder;
+using testing::WriteRawBytes;
+
+// The cipher worked out by hand: marker 200 + s, each byte lowered by s, the last two
+// bytes again.
+std::string Enciphered(const std::string& text, int s) {
+    std::string out(1, static_cast<char>(200 + s));
+    for (char c : text) out += static_cast<char>(static_cast<unsigned char>(c) - s);
+    out += out.substr(out.size() - 2);
+    return out;
+}
+
+// Shifts 1, 2, ..., 9, 1, 2, ... one per draw; the texts used here never need a
+// second draw.
+class ScriptedShifts {
+public:
+    UnitRandom source() {
+        return [this] { return (static_cast<double>(draws_++ % 9) + 0.5) / 9.0; };
+    }
+    int next() { return static_cast<int>(draws_++ % 9) + 1; }
+
+private:
+    long draws_ = 0;
+};
+
+// The plain texts of question n; a field left out holds zero bytes, as in a record
+// no writer has set, and an empty one is blank.
+struct PlainQuestion {
+    std::string question, choices[5], answer, explanation, kind;
+};
+
+PlainQuestion PlainTexts(int n) {
+    const std::string id = std::to_string(n);
+    static const char* kinds[] = {"MULTIPLE", "TYPED", "TRUE/FALSE"};
+    return {"What is question " + id + " about",
+            {"First " + id, "Second " + id, n % 2 ? "Third " + id : "", "Fourth", "Fifth " + id},
+            "Second " + id,
+            "Because of reason " + id,
+            kinds[n % 3]};
+}
+
+TestRecord Header() {
+    TestRecord h{};
+    SetField(h.Question, "header question");
+    SetField(header::QuestionsToAsk(h), "5");
+    SetField(header::Owner(h), "Ann Author");
+    SetField(header::Password(h), "opensesame");
+    SetField(header::CorrectFeedback(h), "1000");
+    SetField(header::IncorrectFeedback(h), "1110");
+    SetField(header::PassingScore(h), " 75");
+    SetField(h.Answer, "header answer");
+    SetField(header::InstructionsFile(h), "/tests/quiz.txt");
+    SetField(h.Options, "00011111010300");
+    SetField(h.VersionMark, kVersionMark);
+    SetField(h.Spare, "header spare");
+    h.ShuffleAnswers = -1;
+    return h;
+}
+
+// Question n with the given texts; the fields no conversion may touch hold values of
+// their own. Choice4 of every third question is left as zero bytes.
+TestRecord Question(int n, const PlainQuestion& p) {
+    TestRecord q{};
+    q.Number = static_cast<std::int16_t>(n);
+    SetField(q.Question, p.question);
+    SetField(q.Kind, p.kind);
+    char (*choices[])[200] = {&q.Choice1, &q.Choice2, &q.Choice3, &q.Choice4, &q.Choice5};
+    for (int i = 0; i < 5; ++i) {
+        if (i == 3 && n % 3 == 0) continue;
+        SetField(*choices[i], p.choices[i]);
+    }
+    SetField(q.Answer, p.answer);
+    SetField(q.Explanation, p.explanation);
+    SetField(q.Options, "options " + std::to_string(n));
+    SetField(q.VersionMark, "mark " + std::to_string(n));
+    SetField(q.Spare, "spare " + std::to_string(n));
+    q.ShuffleAnswers = static_cast<std::int16_t>(-n);
+    return q;
+}
+
+std::string Bytes(const TestRecord& r) {
+    const auto b = EncodeRecord(r);
+    return std::string(b.begin(), b.end());
+}
+
+// A test of a header and `questions` plain questions.
+std::string PlainTest(int questions) {
+    std::string bytes = Bytes(Header());
+    for (int n = 1; n <= questions; ++n) bytes += Bytes(Question(n, PlainTexts(n)));
+    return bytes;
+}
+
+// Enciphers one field by hand when it holds a value: blank and zero-byte fields keep
+// their bytes and draw no shift.
+template <std::size_t N>
+void EncipherByHand(char (&field)[N], ScriptedShifts& shifts) {
+    const std::string stored = TrimRight(FieldText(field));
+    if (stored.empty() || stored[0] == '\0') return;
+    SetField(field, Enciphered(stored, shifts.next()));
+}
+
+// The same test enciphered by hand: Owner and Password of the header, then of each
+// question Question, Choice1 to Choice5, Answer, Explanation and Kind, in that order.
+std::string EncipheredTestByHand(int questions) {
+    ScriptedShifts shifts;
+    TestRecord h = Header();
+    EncipherByHand(header::Owner(h), shifts);
+    EncipherByHand(header::Password(h), shifts);
+    std::string bytes = Bytes(h);
+    for (int n = 1; n <= questions; ++n) {
+        TestRecord q = Question(n, PlainTexts(n));
+        EncipherByHand(q.Question, shifts);
+        for (auto* f : {&q.Choice1, &q.Choice2, &q.Choice3, &q.Choice4, &q.Choice5, &q.Answer})
+            EncipherByHand(*f, shifts);
+        EncipherByHand(q.Explanation, shifts);
+        EncipherByHand(q.Kind, shifts);
+        bytes += Bytes(q);
+    }
+    return bytes;
+}
+
+std::vector<std::string> FolderContents(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class ConversionTest : public ::testing::Test {
+protected:
+    TempFolder dir;
+    const std::string path = dir / "quiz.tst";
+};
+
+// 300 questions: more records than one read of the pass takes.
+TEST_F(ConversionTest, EveryEncipheredFieldIsConvertedOnceInOrderAndNothingElse) {
+    WriteRawBytes(path, PlainTest(300));
+    ScriptedShifts shifts;
+    const IoStatus st = ConvertTestFile(path, Conversion::Encipher, shifts.source());
+    ASSERT_TRUE(st.ok) << st.message;
+    // Byte for byte: Number, Options, VersionMark, Spare, ShuffleAnswers of every
+    // record and every other header field are as they were.
+    EXPECT_EQ(RawBytes(path), EncipheredTestByHand(300));
+    EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"quiz.tst"});
+}
+
+TEST_F(ConversionTest, WithoutASourceTheCipherSourceIsUsed) {
+    WriteRawBytes(path, PlainTest(3));
+    ScriptedShifts shifts;
+    SetCipherRandomSource(shifts.source());
+    const IoStatus st = ConvertTestFile(path, Conversion::Encipher);
+    SetCipherRandomSource({});
+    ASSERT_TRUE(st.ok) << st.message;
+    EXPECT_EQ(RawBytes(path), EncipheredTestByHand(3));
+}
+
+TEST_F(ConversionTest, EncipherThenDecipherGivesThePlainTextsBack) {
+    WriteRawBytes(path, PlainTest(300));
+    ASSERT_TRUE(ConvertTestFile(path, Conversion::Encipher).ok);
+    ASSERT_NE(RawBytes(path), PlainTest(300));
+    const IoStatus st = ConvertTestFile(path, Conversion::Decipher);
+    ASSERT_TRUE(st.ok) << st.message;
+
+    TestRecord h{};
+    ASSERT_TRUE(ReadTestRecord(path, 1, &h).ok);
+    EXPECT_EQ(Bytes(h), Bytes(Header()));
+    for (int n = 1; n <= 300; ++n) {
+        TestRecord q{};
+        ASSERT_TRUE(ReadTestRecord(path, n + 1, &q).ok);
+        const PlainQuestion p = PlainTexts(n);
+        // The kind words come back as the enciphered value's cut at 10 bytes leaves them.
+        const std::string kind = p.kind == "TRUE/FALSE" ? "TRUE/FA" : p.kind == "MULTIPLE" ? "MULTIPL" : p.kind;
+        PlainQuestion expected = p;
+        expected.kind = kind;
+        TestRecord want = Question(n, expected);
+        // A zero-byte field deciphers as an empty value, which is stored blank.
+        if (n % 3 == 0) SetField(want.Choice4, "");
+        EXPECT_EQ(Bytes(q), Bytes(want)) << "question " << n;
+    }
+}
+
+TEST_F(ConversionTest, TextsLongerThanTheFieldLessThreeComeBackCut) {
+    TestRecord q = Question(1, PlainTexts(1));
+    const std::string longText(500, 'L');
+    SetField(q.Question, longText);
+    SetField(q.Choice1, "  indented choice");
+    WriteRawBytes(path, Bytes(Header()) + Bytes(q));
+    ASSERT_TRUE(ConvertTestFile(path, Conversion::Encipher).ok);
+    ASSERT_TRUE(ConvertTestFile(path, Conversion::Decipher).ok);
+    TestRecord back{};
+    ASSERT_TRUE(ReadTestRecord(path, 2, &back).ok);
+    EXPECT_EQ(TrimRight(FieldText(back.Question)), longText.substr(0, 497));
+    EXPECT_EQ(TrimRight(FieldText(back.Choice1)), "  indented choice");
+}
+
+TEST_F(ConversionTest, DecipheringStripsTheBlanksAroundTheQuestion) {
+    TestRecord q = Question(1, PlainTexts(1));
+    SetField(q.Question, "   " + Enciphered("Blank-led question", 4) + "  ");
+    SetField(q.Kind, Enciphered("TYPED", 2));
+    WriteRawBytes(path, Bytes(Header()) + Bytes(q));
+    // The header's plain Owner and Password are deciphered too; only the question
+    // record is looked at here.
+    ASSERT_TRUE(ConvertTestFile(path, Conversion::Decipher).ok);
+    TestRecord back{};
+    ASSERT_TRUE(ReadTestRecord(path, 2, &back).ok);
+    EXPECT_EQ(TrimRight(FieldText(back.Question)), "Blank-led question");
+    EXPECT_EQ(TrimRight(FieldText(back.Kind)), "TYPED");
+}
+
+// The new file keeps the test's permissions and, for the administrator, its owner.
+TEST_F(ConversionTest, UnchangedRewriteKeepsEveryByteThePermissionsAndTheOwner) {
+    const std::string bytes = PlainTest(300);
+    WriteRawBytes(path, bytes);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const bool administrator = ::geteuid() == 0;
+    if (administrator) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    }
+    const IoStatus st = RewriteTestFileUnchanged(path);
+    ASSERT_TRUE(st.ok) << st.message;
+    EXPECT_EQ(RawBytes(path), bytes);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (administrator) {
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 4322u);
+    }
+    EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"quiz.tst"});
+}
+
+TEST_F(ConversionTest, ATrailingPartBecomesARecordOnlyWhenMoreThanHalf) {
+    struct Case {
+        std::size_t records, extra;  // whole records, then `extra` bytes of another
+        std::size_t after;           // the length after the pass
+    };
+    const std::size_t R = kTestRecordSize;
+    const Case cases[] = {
+        {2, 100, 2 * R + 100},   // a short tail is kept as it is
+        {2, R / 2, 2 * R + R / 2},  // 2.5 records round to 2: kept
+        {1, R / 2, 2 * R},       // 1.5 records round to 2: padded to a whole record
+        {2, 1300, 3 * R},        // more than half: padded
+        {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string whole = PlainTest(3);
+        const std::string bytes = whole.substr(0, c.records * R + c.extra);
+        WriteRawBytes(path, bytes);
+        const IoStatus st = RewriteTestFileUnchanged(path);
+        ASSERT_TRUE(st.ok) << st.message;
+        std::string expected = bytes;
+        expected.resize(c.after, '\0');
+        EXPECT_EQ(RawBytes(path), expected) << c.records << " records + " << c.extra;
+    }
+}
+
+TEST_F(ConversionTest, AMissingTestIsAFailureAndNotCreated) {
+    const IoStatus st = ConvertTestFile(path, Conversion::Encipher);
+    EXPECT_FALSE(st.ok);
+    EXPECT_NE(st.message.find(path), std::string::npos) << st.message;
+    EXPECT_TRUE(FolderContents(dir.path()).empty());
+}
+
+// Every writer refuses a test marked read-only, also when the program runs as a user
+// the system would let write it.
+TEST_F(ConversionTest, AReadOnlyTestIsRefusedByEveryWriter) {
+    const std::string bytes = PlainTest(3);
+    WriteRawBytes(path, bytes);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const TestRecord q = Question(9, PlainTexts(9));
+    const std::vector<std::pair<const char*, std::function<IoStatus()>>> writers = {
+        {"encipher", [&] { return ConvertTestFile(path, Conversion::Encipher); }},
+        {"decipher", [&] { return ConvertTestFile(path, Conversion::Decipher); }},
+        {"write record", [&] { return WriteTestRecord(path, 2, q); }},
+        {"append record", [&] { return AppendTestRecord(path, q); }},
+        {"create", [&] { return CreateTestFile(path, Header()); }},
+    };
+    for (const auto& [name, write] : writers) {
+        const IoStatus st = write();
+        EXPECT_FALSE(st.ok) << name;
+        EXPECT_NE(st.message.find("Permission denied"), std::string::npos) << name << ": " << st.message;
+        EXPECT_EQ(RawBytes(path), bytes) << name;
+    }
+    EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"quiz.tst"});
+}
+
+// Files may grow only up to `limit` bytes while it lives; an oversize write then fails
+// instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    sighandler_t previousHandler_;
+};
+
+TEST_F(ConversionTest, APassThatFailsPartWayLeavesTheTestAsItWas) {
+    const std::string bytes = PlainTest(300);
+    WriteRawBytes(path, bytes);
+    for (Conversion direction : {Conversion::Encipher, Conversion::Decipher}) {
+        IoStatus st;
+        {
+            FileSizeLimit limit(bytes.size() / 2);
+            st = ConvertTestFile(path, direction);
+        }
+        EXPECT_FALSE(st.ok);
+        EXPECT_NE(st.message.find("File too large"), std::string::npos) << st.message;
+        EXPECT_EQ(RawBytes(path), bytes);
+        EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"quiz.tst"});
+    }
+}
+
+// A folder in which no file can be made: immutable for the system's administrator,
+// without write permission for anyone else. Undone when the test ends.
+class LockedFolder {
+public:
+    explicit LockedFolder(const std::string& path) : path_(path) {
+        if (::geteuid() == 0) {
+            locked_ = SetImmutable(true);
+        } else {
+            locked_ = ::chmod(path_.c_str(), 0555) == 0;
+        }
+    }
+    ~LockedFolder() {
+        if (!locked_) return;
+        if (::geteuid() == 0) {
+            SetImmutable(false);
+        } else {
+            ::chmod(path_.c_str(), 0755);
+        }
+    }
+    // True when creating a file in the folder really fails.
+    bool locked() const {
+        if (!locked_) return false;
+        const std::string probe = path_ + "/probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) return true;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    }
+
+private:
+    bool SetImmutable(bool on) {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    std::string path_;
+    bool locked_ = false;
+};
+
+TEST_F(ConversionTest, AFolderThatTakesNoNewFileLeavesTheTestAsItWas) {
+    const std::string bytes = PlainTest(3);
+    WriteRawBytes(path, bytes);
+    LockedFolder locked(dir.path());
+    if (!locked.locked()) GTEST_SKIP() << "this file system lets every file be made";
+    const IoStatus st = ConvertTestFile(path, Conversion::Encipher);
+    EXPECT_FALSE(st.ok);
+    EXPECT_NE(st.message.find(dir.path()), std::string::npos) << st.message;
+    EXPECT_EQ(RawBytes(path), bytes);
+    EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"quiz.tst"});
+}
+
+}  // namespace
+}  // namespace quorvel
