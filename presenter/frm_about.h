@@ -1,11 +1,11 @@
 // The presenter's About box.
 #pragma once
 
-#include <QDialog>
+#include "about_box.h"
 
 namespace quorvel::presenter {
 
-class FrmAbout : public QDialog {
+class FrmAbout : public ui::AboutBox {
     Q_OBJECT
 public:
     explicit FrmAbout(QWidget* parent = nullptr);

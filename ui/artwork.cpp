@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace quorvel::ui {
 namespace {
@@ -100,6 +101,181 @@ void DrawSheet(QPainter& p, const QRectF& sheet, qreal angle) {
     for (int i = 2; i < 9; ++i)
         p.drawLine(QPointF(r.left() + 10, r.top() + i * step), QPointF(r.right() - 10, r.top() + i * step));
     p.restore();
+}
+
+
+// ---- The toolbar's 16 x 16 pictures ----
+
+const QColor kOutline(60, 60, 60);
+
+// A white page with a folded top-right corner.
+void DrawPage(QPainter& p, const QRectF& r) {
+    const qreal fold = 4;
+    QPainterPath page;
+    page.moveTo(r.topLeft());
+    page.lineTo(r.right() - fold, r.top());
+    page.lineTo(r.right(), r.top() + fold);
+    page.lineTo(r.bottomRight());
+    page.lineTo(r.bottomLeft());
+    page.closeSubpath();
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    QPainterPath corner;
+    corner.moveTo(r.right() - fold, r.top());
+    corner.lineTo(r.right() - fold, r.top() + fold);
+    corner.lineTo(r.right(), r.top() + fold);
+    p.setBrush(QColor(210, 210, 210));
+    p.drawPath(corner);
+}
+
+// Ruled text lines across a page, from `top` down, every `step` pixels.
+void DrawTextLines(QPainter& p, qreal left, qreal right, qreal top, int count, qreal step = 2) {
+    p.setPen(QPen(QColor(90, 110, 170), 1));
+    for (int i = 0; i < count; ++i) p.drawLine(QPointF(left, top + i * step), QPointF(right, top + i * step));
+}
+
+void DrawOpenFolder(QPainter& p) {
+    p.setPen(QPen(QColor(120, 90, 0), 1));
+    p.setBrush(QColor(220, 170, 40));
+    QPainterPath back;
+    back.moveTo(1.5, 13.5);
+    back.lineTo(1.5, 3.5);
+    back.lineTo(5.5, 3.5);
+    back.lineTo(6.5, 4.5);
+    back.lineTo(12.5, 4.5);
+    back.lineTo(12.5, 13.5);
+    back.closeSubpath();
+    p.drawPath(back);
+    p.setBrush(QColor(250, 215, 90));
+    QPainterPath front;
+    front.moveTo(1.5, 13.5);
+    front.lineTo(4.5, 7.5);
+    front.lineTo(15.5, 7.5);
+    front.lineTo(12.5, 13.5);
+    front.closeSubpath();
+    p.drawPath(front);
+}
+
+void DrawNewPage(QPainter& p) {
+    DrawPage(p, QRectF(2.5, 1.5, 10, 13));
+    // A small spark at the corner: the page is new.
+    p.setPen(QPen(QColor(230, 160, 0), 1.4, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c(12.5, 3.5);
+    for (int i = 0; i < 4; ++i) {
+        const qreal a = i * 3.14159265 / 4;
+        const QPointF d(std::cos(a) * 2.6, std::sin(a) * 2.6);
+        p.drawLine(c - d, c + d);
+    }
+}
+
+void DrawDisk(QPainter& p) {
+    p.setPen(QPen(QColor(0, 0, 60), 1));
+    p.setBrush(QColor(40, 60, 150));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+    p.setBrush(QColor(200, 200, 210));
+    p.drawRect(QRectF(4.5, 1.5, 7, 5));
+    p.setBrush(QColor(40, 60, 150));
+    p.drawRect(QRectF(9, 2.5, 1.5, 3));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 9, 9, 5.5));
+}
+
+void DrawMagnifier(QPainter& p, const QPointF& centre, qreal radius) {
+    p.setPen(QPen(QColor(120, 70, 20), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre + QPointF(radius * 0.7, radius * 0.7), centre + QPointF(radius * 1.9, radius * 1.9));
+    p.setPen(QPen(kOutline, 1.2));
+    p.setBrush(QColor(190, 225, 255, 200));
+    p.drawEllipse(centre, radius, radius);
+}
+
+void DrawLogs(QPainter& p) {
+    DrawPage(p, QRectF(1.5, 1.5, 10, 13));
+    DrawTextLines(p, 3.5, 9.5, 5, 4);
+    DrawMagnifier(p, QPointF(10, 10), 3);
+}
+
+void DrawGrade(QPainter& p) {
+    DrawPage(p, QRectF(2.5, 1.5, 11, 13));
+    DrawTextLines(p, 4.5, 8, 5, 4, 2.5);
+    p.setPen(QPen(QColor(200, 20, 20), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath tick;
+    tick.moveTo(8, 10);
+    tick.lineTo(10, 12.5);
+    tick.lineTo(14.5, 6);
+    p.drawPath(tick);
+}
+
+void DrawPrinter(QPainter& p) {
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 1.5, 7, 6));
+    DrawTextLines(p, 6, 10, 3.5, 2);
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(QColor(170, 170, 180));
+    p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 10.5, 7, 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 180, 60));
+    p.drawEllipse(QPointF(12.5, 8.5), 0.9, 0.9);
+}
+
+void DrawQuestionMark(QPainter& p, const QRectF& r, qreal pointSize) {
+    QFont font(QStringLiteral("Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(static_cast<int>(pointSize));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void DrawHelp(QPainter& p) {
+    QRadialGradient ball(6, 5, 10);
+    ball.setColorAt(0, QColor(90, 140, 255));
+    ball.setColorAt(1, QColor(0, 40, 160));
+    p.setPen(QPen(QColor(0, 20, 100), 1));
+    p.setBrush(ball);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    DrawQuestionMark(p, QRectF(1, 1, 14, 14), 12);
+}
+
+void DrawGlobe(QPainter& p) {
+    const QRectF ball(0.5, 0.5, 13, 13);
+    p.setPen(QPen(QColor(0, 60, 120), 1));
+    p.setBrush(QColor(70, 150, 230));
+    p.drawEllipse(ball);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(220, 240, 255), 0.8));
+    p.drawEllipse(QRectF(4, 0.5, 6, 13));
+    p.drawLine(QPointF(7, 0.5), QPointF(7, 13.5));
+    p.drawLine(QPointF(0.5, 7), QPointF(13.5, 7));
+    p.drawLine(QPointF(2, 3.8), QPointF(12, 3.8));
+    p.drawLine(QPointF(2, 10.2), QPointF(12, 10.2));
+}
+
+void DrawWebHelp(QPainter& p) {
+    DrawGlobe(p);
+    p.setPen(QPen(QColor(120, 0, 0), 1));
+    p.setBrush(QColor(220, 40, 40));
+    const QRectF badge(8.5, 8.5, 7, 7);
+    p.drawEllipse(badge);
+    DrawQuestionMark(p, badge, 7);
+}
+
+void DrawLaunch(QPainter& p) {
+    DrawPage(p, QRectF(1.5, 1.5, 10, 13));
+    DrawTextLines(p, 3.5, 7, 5, 4);
+    QPainterPath play;
+    play.moveTo(8, 6.5);
+    play.lineTo(15, 10.5);
+    play.lineTo(8, 14.5);
+    play.closeSubpath();
+    p.setPen(QPen(QColor(0, 90, 20), 1));
+    p.setBrush(QColor(40, 190, 60));
+    p.drawPath(play);
 }
 
 }  // namespace
@@ -245,6 +421,58 @@ QPixmap AboutArtwork() {
     p.drawText(QRect(34, 112, 300, 30), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("write it, take it, score it"));
     return art;
+}
+
+}  // namespace quorvel::ui
+
+namespace quorvel::ui {
+
+QPixmap ToolbarImage(const QString& key) {
+    using Painter = void (*)(QPainter&);
+    static const std::pair<const char*, Painter> kPainters[] = {
+        {"open", DrawOpenFolder}, {"view logs", DrawLogs}, {"save", DrawDisk},
+        {"new", DrawNewPage},     {"grade", DrawGrade},    {"print", DrawPrinter},
+        {"help", DrawHelp},       {"web help", DrawWebHelp}, {"lt", DrawLaunch},
+    };
+    for (const auto& [name, paint] : kPainters) {
+        if (key != QLatin1String(name)) continue;
+        QPixmap image = Transparent(16, 16);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        paint(p);
+        return image;
+    }
+    return {};
+}
+
+QPixmap ProductLogo() {
+    constexpr int kWidth = 320, kHeight = 192;
+    QPixmap logo = Transparent(kWidth, kHeight);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    DrawSheet(p, QRectF(14, 34, 96, 118), -9);
+    DrawSheet(p, QRectF(30, 38, 96, 118), 5);
+    p.save();
+    p.translate(44, 62);
+    DrawTick(p, 2.0);
+    p.restore();
+
+    const QRect words(134, 40, 180, 72);
+    p.setFont(TitleFont(26));
+    p.setPen(QColor(0, 0, 60, 90));
+    p.drawText(words.translated(2, 2), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Quorvel"));
+    p.setPen(kNavy);
+    p.drawText(words, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Quorvel"));
+    QFont builder = TitleFont(14);
+    builder.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+    p.setFont(builder);
+    p.setPen(QColor(170, 40, 30));
+    p.drawText(QRect(words.left() + 2, words.bottom() + 4, words.width(), 30),
+               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("BUILDER"));
+    return logo;
 }
 
 }  // namespace quorvel::ui

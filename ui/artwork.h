@@ -16,5 +16,12 @@ QPixmap CorrectIcon();
 QPixmap IncorrectIcon();
 // The windows' icon (32 x 32).
 QPixmap ProgramIcon();
+// The builder's product logo: sheets with a tick beside the product's name, on a
+// transparent ground (320 x 192; shown stretched in the logo panel and the About box).
+QPixmap ProductLogo();
+// The builder's toolbar pictures (16 x 16, transparent around the drawing), by key:
+// "open", "view logs", "save", "new", "grade", "print", "help", "web help", "lt".
+// An unknown key gives a null picture.
+QPixmap ToolbarImage(const QString& key);
 
 }  // namespace quorvel::ui

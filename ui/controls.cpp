@@ -3,11 +3,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStorageInfo>
+#include <QTextCursor>
 
 #include <algorithm>
+#include <limits>
 
 namespace quorvel::ui {
 namespace {
@@ -255,6 +259,71 @@ void UpwardScrollBar::flipStep(int action) {
     }
     // value() still holds the value from before the action.
     setSliderPosition(qBound(minimum(), value() + delta, maximum()));
+}
+
+// ---- LimitedTextEdit ----
+
+LimitedTextEdit::LimitedTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+int LimitedTextEdit::length() const { return document()->characterCount() - 1; }
+
+void LimitedTextEdit::setMaxLength(int length) {
+    maxLength_ = length;
+    if (maxLength_ <= 0 || this->length() <= maxLength_) return;
+    QTextCursor cut(document());
+    cut.setPosition(maxLength_);
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+}
+
+int LimitedTextEdit::room() const {
+    if (maxLength_ <= 0) return std::numeric_limits<int>::max();
+    const QTextCursor c = textCursor();
+    return std::max(0, maxLength_ - (length() - (c.selectionEnd() - c.selectionStart())));
+}
+
+QString LimitedTextEdit::fitting(const QString& text) const {
+    const int keep = room();
+    if (text.size() <= keep) return text;
+    QString kept = text.left(keep);
+    if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
+    return kept;
+}
+
+void LimitedTextEdit::keyPressEvent(QKeyEvent* event) {
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString text = event->text();
+    const bool inserts = lineBreak || (!text.isEmpty() && text.front().isPrint());
+    if (!isReadOnly() && inserts && (lineBreak ? 1 : text.size()) > room()) {
+        event->accept();  // refused: the box is full
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void LimitedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString kept = fitting(event->commitString());
+    if (isReadOnly() || kept == event->commitString()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent shortened(event->preeditString(), event->attributes());
+    shortened.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&shortened);
+}
+
+void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly() || !source) return;
+    const QString kept = fitting(source->text());
+    if (kept.isEmpty()) return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(kept);
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 }  // namespace quorvel::ui

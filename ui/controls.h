@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QString>
 
@@ -125,6 +126,33 @@ private:
     void flipStep(int action);
 
     bool mouseDriven_ = false;
+};
+
+// A multi-line plain-text box holding at most maxLength characters (a line break
+// counts as one): typing beyond it is refused, and a paste, a drop or composed input
+// keeps only what fits. Tab moves the focus; the vertical scroll bar is always shown.
+class LimitedTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit LimitedTextEdit(QWidget* parent = nullptr);
+    // 0 or less: no limit. Text already longer than a new limit is cut to it.
+    void setMaxLength(int length);
+    int maxLength() const { return maxLength_; }
+    // The characters the box holds.
+    int length() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // How many characters may go in place of the selection.
+    int room() const;
+    // `text` cut to room() characters, never in the middle of a surrogate pair.
+    QString fitting(const QString& text) const;
+
+    int maxLength_ = 0;
 };
 
 }  // namespace quorvel::ui

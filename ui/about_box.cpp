@@ -1,0 +1,74 @@
+#include "about_box.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls.h"
+
+namespace quorvel::ui {
+namespace {
+
+// A box around a picture: a 2-pixel outline with two grey lines inside its top and
+// left edges, so the picture looks set into the window.
+class PictureFrame : public QWidget {
+public:
+    static constexpr int kInset = 3;
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = rect();
+        p.setPen(QPen(palette().color(QPalette::Shadow), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+        p.setPen(QPen(QColor(128, 128, 128), 1));
+        p.drawLine(r.left() + 2, r.top() + 2, r.right() - 2, r.top() + 2);
+        p.drawLine(r.left() + 2, r.top() + 2, r.left() + 2, r.bottom() - 2);
+    }
+};
+
+}  // namespace
+
+AboutBox::AboutBox(const QPixmap& picture, QSize pictureSize, bool framed,
+                   const QString& productLine, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName("frmAbout");
+    setWindowTitle("About");
+
+    picture_ = new PictureBox;
+    picture_->setObjectName("Image1");
+    picture_->setPicture(picture);
+    picture_->setAccessibleName("Quorvel artwork");
+    QWidget* pictureHolder = picture_;
+    if (framed) {
+        auto* frame = new PictureFrame;
+        frame->setObjectName("Frame1");
+        frame->setFixedSize(pictureSize);
+        picture_->setParent(frame);
+        const int inset = PictureFrame::kInset;
+        picture_->setGeometry(inset, inset, pictureSize.width() - 2 * inset,
+                              pictureSize.height() - 2 * inset);
+        pictureHolder = frame;
+    } else {
+        picture_->setFixedSize(pictureSize);
+    }
+
+    line_ = new QLabel(productLine);
+    line_->setObjectName("Label1");
+    line_->setAlignment(Qt::AlignCenter);
+
+    ok_ = new QPushButton("&OK");
+    ok_->setObjectName("Command1");
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pictureHolder, 0, Qt::AlignHCenter);
+    layout->addWidget(line_);
+    layout->addWidget(ok_, 0, Qt::AlignHCenter);
+}
+
+}  // namespace quorvel::ui
