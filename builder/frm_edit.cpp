@@ -1,7 +1,127 @@
 #include "frm_edit.h"
 
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "builder_state.h"
+#include "controls.h"
+#include "field_cipher.h"
+#include "frm_dir_box.h"
+#include "mdi_form1.h"
+#include "paths.h"
+#include "services.h"
+#include "test_access.h"
+#include "windows.h"
+
 namespace quorvel::builder {
 
-FrmEdit::FrmEdit(QWidget* parent) : QWidget(parent) { setObjectName("frmEdit"); }
+FrmEdit::FrmEdit(QWidget* parent) : QWidget(parent) {
+    setObjectName("frmEdit");
+    setWindowTitle("Edit an existing text");
+
+    Label4_0 = NewLabel(this,
+                        "Select the test you want to edit (you are required to enter the "
+                        "appropriate password for the test you want to access).",
+                        "Label4_0");
+    Label4_0->setWordWrap(true);
+    Drive1 = NewControl<ui::DriveComboBox>(this, "Drive1", "Drive");
+    Dir1 = NewControl<ui::FolderListBox>(this, "Dir1", "Folder");
+    File1 = NewControl<ui::FileListBox>(this, "File1", "Test");
+    File1->setPattern("*.tst");
+    Label5 = NewLabel(this, "Owner", "Label5");
+    txtCreator = NewNamedBox(this, Label5, "txtCreator");
+    Label6 = NewLabel(this, "Password", "Label6");
+    txtPassword = NewNamedBox(this, Label6, "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cm2 = NewButton(this, "&Cancel", "cm2");
+    Command1 = NewButton(this, "&Edit", "Command1");
+    Command1->setDefault(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label4_0, 0, 0, 1, 2);
+    grid->addWidget(Drive1, 1, 0);
+    grid->addWidget(Dir1, 2, 0, 4, 1);
+    grid->addWidget(File1, 1, 1, 5, 1);
+    grid->addWidget(Label5, 6, 0);
+    grid->addWidget(txtCreator, 7, 0);
+    grid->addWidget(Label6, 6, 1);
+    grid->addWidget(txtPassword, 7, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cm2);
+    buttons->addWidget(Command1);
+    grid->addLayout(buttons, 8, 0, 1, 2);
+    Dir1->setMinimumSize(ui::Px(3000), ui::Px(2500));
+    File1->setMinimumSize(ui::Px(3000), ui::Px(2500));
+    Label4_0->setMinimumWidth(ui::Px(6000));
+
+    setTabOrder(Drive1, Dir1);
+    setTabOrder(Dir1, File1);
+    setTabOrder(File1, txtCreator);
+    setTabOrder(txtCreator, txtPassword);
+    setTabOrder(txtPassword, Command1);
+    setTabOrder(Command1, cm2);
+
+    // Load: the folder list at the tests folder, the drive list at its drive (without
+    // moving the folder list again), the file list at the folder. Failures are ignored.
+    Dir1->setPath(ui::FromPath(State().TestsFolder));
+    {
+        const QSignalBlocker quiet(Drive1);
+        Drive1->selectDriveOf(Dir1->path());
+    }
+    File1->setPath(Dir1->path());
+
+    connect(Drive1, &ui::DriveComboBox::driveChanged, this, &FrmEdit::driveChosen);
+    connect(Dir1, &ui::FolderListBox::pathChanged, File1, &ui::FileListBox::setPath);
+    connect(cm2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command1, &QPushButton::clicked, this, &FrmEdit::edit);
+
+    File1->setFocus();
+    setFixedSize(sizeHint());
+}
+
+void FrmEdit::driveChosen(const QString& mountPoint) {
+    Dir1->setPath(CurrentFolderOfDrive(mountPoint));
+    File1->setPath(Dir1->path());
+}
+
+void FrmEdit::keyPressEvent(QKeyEvent* event) {
+    if (!PressDefaultButton(event, Command1)) QWidget::keyPressEvent(event);
+}
+
+void FrmEdit::showMessage(const QString& text) { ui::services().dialogs->message(this, text); }
+
+void FrmEdit::edit() {
+    // The chosen test and its folder are kept even when a later check refuses.
+    BuilderState& s = State();
+    s.TestsFolder = ui::ToPath(File1->path());
+    s.CurrentTestPath = JoinPath(s.TestsFolder, ui::ToPath(File1->selectedFileName()));
+
+    const std::string owner = ui::ToFileText(txtCreator->text());
+    const std::string password = ui::ToFileText(txtPassword->text());
+    if (const std::string refusal = EditRefusal(s.CurrentTestPath, owner, password);
+        !refusal.empty()) {
+        showMessage(QString::fromStdString(refusal));
+        return;
+    }
+    const AccessResult access = CheckTestAccess(s.CurrentTestPath, owner, password);
+    if (access.encryption) EncryptionActive = *access.encryption;
+    switch (access.outcome) {
+    case AccessOutcome::Unreadable:
+        showMessage(ui::FromPath(CannotOpenMessage(s.CurrentTestPath)));
+        return;
+    case AccessOutcome::Denied:
+        showMessage(kAccessDenied);
+        return;
+    case AccessOutcome::Granted:
+        break;
+    }
+    if (MDIForm1* frame = MainFrame()) frame->openTestViews();
+    close();
+}
 
 }  // namespace quorvel::builder

@@ -3,12 +3,45 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvel::ui {
+class DriveComboBox;
+class FileListBox;
+class FolderListBox;
+}
+
 namespace quorvel::builder {
 
 class FrmEdit : public QWidget {
     Q_OBJECT
 public:
+    // The lists start at TestsFolder and its drive.
     explicit FrmEdit(QWidget* parent = nullptr);
+
+public slots:
+    void edit();                                  // "&Edit"
+    void driveChosen(const QString& mountPoint);  // another drive in Drive1
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showMessage(const QString& text);
+
+    QLabel* Label4_0;
+    ui::DriveComboBox* Drive1;
+    ui::FolderListBox* Dir1;
+    ui::FileListBox* File1;
+    QLabel* Label5;
+    QLineEdit* txtCreator;
+    QLabel* Label6;
+    QLineEdit* txtPassword;
+    QPushButton* cm2;
+    QPushButton* Command1;
 };
 
 }  // namespace quorvel::builder

@@ -1,14 +1,52 @@
 // Creating a new test: folder, name, owner and password.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace quorvel::builder {
+
+class FrmDirBox;
 
 class FrmNewTest : public QWidget {
     Q_OBJECT
 public:
+    // Shows TestsFolder as the location.
     explicit FrmNewTest(QWidget* parent = nullptr);
+
+    // The folder picker opened by Browse, while it is open.
+    FrmDirBox* folderPicker() const;
+
+public slots:
+    void setLocation(const QString& folder);  // the folder picker's OK
+    void browse();                            // "&Browse"
+    void createTest();                        // "&Next"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showMessage(const QString& text);
+
+    QLabel* Label4;
+    QLabel* Label5;
+    QLineEdit* Text4;
+    QPushButton* Command3;
+    QLabel* Label1;
+    QLineEdit* Text1;
+    QLabel* Label2;
+    QLineEdit* Text2;
+    QLabel* Label3;
+    QLineEdit* Text3;
+    QPushButton* Command2;
+    QPushButton* Command1;
+    QPointer<FrmDirBox> picker_;
 };
 
 }  // namespace quorvel::builder

@@ -1,9 +1,26 @@
 // The properties view: the settings a test keeps in its header, on five tabs.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+#include <array>
+
+#include "properties.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+
 namespace quorvel::builder {
+
+class FrmAddFile;
+struct DependencyOutcome;
 
 class FrmProperties : public QWidget {
     Q_OBJECT
@@ -18,6 +35,71 @@ public:
     void SaveProperties();
     // Refills the dependency list from the test's info file.
     void doFillFileList();
+
+    // The settings as the view shows them now.
+    PropertiesValues shownValues() const;
+    // The add view while it is open, else null.
+    FrmAddFile* addFileView() const;
+
+signals:
+    // "Edit": the instructions editor is to open on `path` (the instructions box).
+    void instructionsEditRequested(const QString& path);
+
+private:
+    QWidget* buildGeneralTab();
+    QWidget* buildFeaturesTab();
+    QWidget* buildScoringTab();
+    QWidget* buildAdvancedTab();
+    QWidget* buildDependenciesTab();
+    void connectEvents();
+    void setTabOrders();
+
+    void showValues(const PropertiesValues& values);
+    void updateEnabled();
+    void showInstructionsToggled(bool on);
+    void showAddFileView();
+    void removeSelectedDependency();
+    void showOutcome(const DependencyOutcome& outcome);
+
+    QTabWidget* SSTab1;
+    QPushButton* Command1;
+    // General
+    QLineEdit* txtOwner;
+    QLineEdit* txtPassword;
+    QRadioButton* optShuffle;
+    QRadioButton* optNoShuffle;
+    QCheckBox* chkDontShuffle;
+    QCheckBox* chkSameNumQs;
+    QLabel* lblNumOfQs;
+    QScrollBar* scrNumOfQs;
+    QCheckBox* chkNoIdReq;
+    // Features
+    QCheckBox* chkAllowPrint;
+    QCheckBox* chkAllowSelectNumQs;
+    QCheckBox* chkAllowExit;
+    QCheckBox* chkAllowViewRealTimeScore;
+    QCheckBox* chkAllowEndScore;
+    // Scoring/Interface
+    QLabel* Label5;
+    QScrollBar* VScroll1;
+    QCheckBox* chkCorrect[4];
+    QCheckBox* chkIncorrect[4];
+    QCheckBox* chkShowInstructions;
+    QLineEdit* txtInstructionsFileName;
+    QPushButton* cmdEdit;
+    // Advanced
+    QCheckBox* chkTimeLimit;
+    QLabel* lblSecondsPerQ;
+    QScrollBar* scrSecondsPerQ;
+    QCheckBox* chkEncrypt;
+    // Dependencies
+    QListWidget* lstDependancies;
+    QPushButton* cmdAdd;
+    QPushButton* cmdRemove;
+
+    // The check boxes of Options 1 to 11, [0] being option 1.
+    std::array<QCheckBox*, 11> optionBoxes_{};
+    QPointer<FrmAddFile> addFile_;
 };
 
 }  // namespace quorvel::builder

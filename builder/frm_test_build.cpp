@@ -1,10 +1,398 @@
 #include "frm_test_build.h"
 
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "builder_state.h"
+#include "controls.h"
+#include "mdi_form1.h"
+#include "services.h"
+#include "windows.h"
+
 namespace quorvel::builder {
 
-FrmTestBuild::FrmTestBuild(QWidget* parent) : QWidget(parent) { setObjectName("frmTestBuild"); }
+namespace {
 
-void FrmTestBuild::openEditor() {}
-void FrmTestBuild::refreshFieldLimits() {}
+using ui::Px;
+
+const QColor kLightGreen(200, 255, 200);
+const QColor kWhite(255, 255, 255);
+
+// The largest question number a record's 16-bit `Number` holds.
+constexpr int kLastNumber = std::numeric_limits<std::int16_t>::max();
+
+void Paint(QWidget* box, const QColor& colour) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour);
+    box->setPalette(p);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
+    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// The big letters beside the question, the choices and the explanation.
+QLabel* MarkLetter(QWidget* parent, const char* name, const char* letter, QWidget* buddy) {
+    QLabel* label = MakeLabel(parent, name, letter);
+    QFont font = label->font();
+    font.setPointSize(24);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+ui::LimitedTextEdit* TextBox(QWidget* parent, const QString& name, const QString& accessibleName) {
+    auto* box = new ui::LimitedTextEdit(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+std::string FileText(const ui::LimitedTextEdit* box) { return ui::ToFileText(box->toPlainText()); }
+
+}  // namespace
+
+FrmTestBuild::FrmTestBuild(QWidget* parent) : QWidget(parent) {
+    setObjectName("frmTestBuild");
+    // A fixed-size window that can be minimised and closed but not maximised (the
+    // frame takes these hints for the child window it makes).
+    setWindowFlags(windowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle("Building ");
+    buildControls();
+    refreshFieldLimits();
+    applyTrueFalse();
+    showNumber(1);
+}
+
+// The controls are made in the order the Tab key visits them.
+void FrmTestBuild::buildControls() {
+    setFixedSize(Px(9120), Px(7080));
+
+    Label1 = MakeLabel(this, "Label1", "Question style");
+    Label1->setGeometry(Px(120), Px(120), Px(1500), Px(375));
+    kindGroup_ = new QButtonGroup(this);
+    kindGroup_->setExclusive(true);
+    const char* kindCaptions[3] = {"True/False", "Typed Answer", "Multiple Choice"};
+    const int kindLeft[3] = {1680, 3240, 4800};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = MakeButton(this, "", kindCaptions[i]);
+        button->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        button->setCheckable(true);
+        button->setGeometry(Px(kindLeft[i]), Px(120), Px(1500), Px(375));
+        kindGroup_->addButton(button, i);
+        kindButtons_[i] = button;
+    }
+    connect(kindGroup_, &QButtonGroup::idClicked, this, &FrmTestBuild::kindClicked);
+
+    txtQuestion = TextBox(this, "txtQuestion", "Question");
+    txtQuestion->setGeometry(Px(960), Px(660), Px(8040), Px(1140));
+    Label3 = MarkLetter(this, "Label3", "Q", txtQuestion);
+    Label3->setGeometry(Px(120), Px(660), Px(720), Px(720));
+    lblQuestionNumber = MakeLabel(this, "lblQuestionNumber", "");
+    lblQuestionNumber->setAlignment(Qt::AlignCenter);
+    lblQuestionNumber->setGeometry(Px(120), Px(1440), Px(720), Px(300));
+
+    buildChoiceRows();
+
+    txtExplain = TextBox(this, "txtExplain", "Explanation");
+    txtExplain->setGeometry(Px(960), Px(4980), Px(8040), Px(1140));
+    Label9 = MakeLabel(this, "Label9", "Explanation");
+    Label9->setBuddy(txtExplain);
+    Label9->setGeometry(Px(960), Px(4680), Px(3000), Px(255));
+    Label2_1 = MarkLetter(this, "Label2_1", "E", txtExplain);
+    Label2_1->setGeometry(Px(120), Px(4980), Px(720), Px(720));
+
+    buildMoveButtons();
+}
+
+void FrmTestBuild::buildChoiceRows() {
+    markGroup_ = new QButtonGroup(this);
+    markGroup_->setExclusive(true);
+    for (int i = 0; i < 5; ++i) {
+        const int top = 1920 + i * 540;
+        choices_[i] = TextBox(this, QStringLiteral("txtChoice%1").arg(i + 1), QStringLiteral("Choice %1").arg(i + 1));
+        choices_[i]->setGeometry(Px(960), Px(top), Px(6600), Px(480));
+        auto* mark = MakeButton(this, "", "< Correct");
+        mark->setObjectName(QStringLiteral("Option%1").arg(i + 4));
+        mark->setAccessibleName(QStringLiteral("Choice %1 is correct").arg(i + 1));
+        mark->setCheckable(true);
+        mark->setGeometry(Px(7680), Px(top), Px(1320), Px(480));
+        markGroup_->addButton(mark, i);
+        marks_[i] = mark;
+    }
+    connect(markGroup_, &QButtonGroup::idClicked, this, &FrmTestBuild::markCorrect);
+    Label2_0 = MarkLetter(this, "Label2_0", "A", choices_[0]);
+    Label2_0->setGeometry(Px(120), Px(1920), Px(720), Px(720));
+}
+
+void FrmTestBuild::buildMoveButtons() {
+    const int top = 6360, height = 480;
+    Command7 = MakeButton(this, "Command7", "<<");
+    Command7->setToolTip("Go to first question");
+    Command7->setAccessibleName("First question");
+    Command7->setGeometry(Px(960), Px(top), Px(600), Px(height));
+    Command3 = MakeButton(this, "Command3", "< Back");
+    Command3->setGeometry(Px(1620), Px(top), Px(1080), Px(height));
+    Label11 = MakeLabel(this, "Label11", "");
+    Label11->setAlignment(Qt::AlignCenter);
+    Label11->setGeometry(Px(2760), Px(top), Px(1800), Px(height));
+    Command1 = MakeButton(this, "Command1", "Next >");
+    Command1->setGeometry(Px(4620), Px(top), Px(1080), Px(height));
+    Command8 = MakeButton(this, "Command8", ">>");
+    Command8->setToolTip("go to last question");
+    Command8->setAccessibleName("Last question");
+    Command8->setGeometry(Px(5760), Px(top), Px(600), Px(height));
+    Command4 = MakeButton(this, "Command4", "Save");
+    Command4->setGeometry(Px(6600), Px(top), Px(1140), Px(height));
+    Command2 = MakeButton(this, "Command2", "&Done");
+    Command2->setGeometry(Px(7860), Px(top), Px(1140), Px(height));
+
+    connect(Command7, &QPushButton::clicked, this, [this] { returnTo(2); });
+    connect(Command3, &QPushButton::clicked, this, [this] { returnTo(shown_); });
+    connect(Command1, &QPushButton::clicked, this, &FrmTestBuild::nextQuestion);
+    connect(Command8, &QPushButton::clicked, this, &FrmTestBuild::lastQuestion);
+    connect(Command4, &QPushButton::clicked, this, &FrmTestBuild::saveShown);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// ---- Opening and closing ----
+
+void FrmTestBuild::openEditor() {
+    // Inside the frame the child window is centred in the frame's area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        ui::CenterForm(sub);
+    else if (isWindow())
+        ui::CenterForm(this);
+    MDIForm1* frame = MainFrame();
+    if (frame) frame->ensurePropertiesView();  // made hidden; the opener shows it
+
+    setWindowTitle("Building " + ui::FromPath(State().CurrentTestPath));
+    record_ = TestRecord{};
+    showNumber(1);
+    updateCounter();
+    applyTrueFalse();
+    refreshFieldLimits();
+    if (recordCount() > 1) loadQuestion(2);
+
+    if (frame) frame->setEditCommandsEnabled(false);
+    txtQuestion->setFocus();
+}
+
+void FrmTestBuild::closeEvent(QCloseEvent* event) {
+    if (MDIForm1* frame = MainFrame()) {
+        frame->setEditCommandsEnabled(true);
+        // The properties view, found by its name: it closes without saving.
+        if (auto* properties = frame->findChild<QWidget*>("frmProperties")) properties->close();
+    }
+    QWidget::closeEvent(event);
+}
+
+void FrmTestBuild::refreshFieldLimits() {
+    txtQuestion->setMaxLength(KeptLength(sizeof(TestRecord::Question)));
+    for (ui::LimitedTextEdit* box : choices_) box->setMaxLength(KeptLength(sizeof(TestRecord::Choice1)));
+    txtExplain->setMaxLength(KeptLength(sizeof(TestRecord::Explanation)));
+}
+
+// ---- Operations ----
+
+QuestionValues FrmTestBuild::shownValues() const {
+    QuestionValues values;
+    if (kindButtons_[1]->isChecked())
+        values.kind = QuestionKind::Typed;
+    else if (kindButtons_[2]->isChecked())
+        values.kind = QuestionKind::MultipleChoice;
+    values.question = FileText(txtQuestion);
+    for (int i = 0; i < 5; ++i) values.choices[i] = FileText(choices_[i]);
+    values.correct = std::max(0, markGroup_->checkedId());
+    values.explanation = FileText(txtExplain);
+    values.number = static_cast<std::int16_t>(std::clamp(shown_, 0, kLastNumber));
+    return values;
+}
+
+bool FrmTestBuild::saveQuestion(long record) {
+    StoreQuestion(shownValues(), &record_);
+    if (WriteTestRecord(State().CurrentTestPath, record, record_)) return true;
+    ui::services().dialogs->message(this, QString::fromLatin1(kWriteDeniedMessage));
+    return false;
+}
+
+void FrmTestBuild::loadQuestion(long record) {
+    if (record < 2) return;  // record 1 is the header
+    record = std::min<long>(record, kLastNumber + 1L);
+    // A record that cannot be read, or lies past the end of a file cut short, reads
+    // as zero bytes: its fields show empty.
+    ReadTestRecord(State().CurrentTestPath, record, &record_);
+    QuestionValues values = shownValues();
+    const LoadOutcome outcome = LoadQuestionValues(record_, &values);
+
+    // The number is the record's place. A damaged `Number` would otherwise send the
+    // next save over the header or far past the end of the file.
+    showNumber(static_cast<int>(record - 1));
+    updateCounter();
+    txtExplain->setPlainText(ui::FromFileText(values.explanation));
+    if (outcome.kindRecognized) applyKind(values.kind);
+    for (int i = 0; i < 5; ++i) choices_[i]->setPlainText(ui::FromFileText(values.choices[i]));
+    if (outcome.correctFound) markCorrect(values.correct);
+    txtQuestion->setPlainText(ui::FromFileText(values.question));
+    refreshFieldLimits();
+}
+
+void FrmTestBuild::resetChoices() {
+    for (int i = 0; i < 5; ++i) {
+        marks_[i]->setEnabled(true);
+        marks_[i]->setVisible(true);
+        choices_[i]->setReadOnly(false);
+        choices_[i]->setEnabled(true);
+        choices_[i]->clear();
+        choices_[i]->setVisible(true);
+    }
+}
+
+void FrmTestBuild::clearQuestion() {
+    txtQuestion->clear();
+    for (ui::LimitedTextEdit* box : choices_) box->clear();
+    txtExplain->clear();
+}
+
+void FrmTestBuild::clearHighlights() {
+    for (ui::LimitedTextEdit* box : choices_) Paint(box, kWhite);
+}
+
+void FrmTestBuild::updateCounter() {
+    const long stored = std::max(0L, recordCount() - 1);
+    Label11->setText(lblQuestionNumber->text() + " of " + QString::number(stored));
+}
+
+void FrmTestBuild::markCorrect(int choice) {
+    if (choice < 0 || choice >= 5) return;
+    marks_[choice]->setChecked(true);
+    clearHighlights();
+    Paint(choices_[choice], kLightGreen);
+}
+
+void FrmTestBuild::applyKind(QuestionKind kind) {
+    switch (kind) {
+    case QuestionKind::TrueFalse: applyTrueFalse(); break;
+    case QuestionKind::Typed: applyTyped(); break;
+    case QuestionKind::MultipleChoice: applyMultipleChoice(); break;
+    }
+}
+
+void FrmTestBuild::applyTrueFalse() {
+    resetChoices();
+    kindButtons_[0]->setChecked(true);
+    kind_ = QuestionKind::TrueFalse;
+    markCorrect(0);
+    for (int i = 2; i < 5; ++i) {
+        for (QWidget* w : {static_cast<QWidget*>(choices_[i]), static_cast<QWidget*>(marks_[i])}) {
+            w->setEnabled(false);
+            w->setVisible(false);
+        }
+    }
+    choices_[0]->setPlainText("TRUE");
+    choices_[1]->setPlainText("FALSE");
+    choices_[0]->setReadOnly(true);
+    choices_[1]->setReadOnly(true);
+}
+
+void FrmTestBuild::applyTyped() {
+    resetChoices();
+    markCorrect(0);
+    for (int i = 1; i < 5; ++i) {
+        choices_[i]->setVisible(false);
+        marks_[i]->setVisible(false);
+    }
+    choices_[0]->clear();
+    marks_[0]->setChecked(true);
+    kindButtons_[1]->setChecked(true);
+    kind_ = QuestionKind::Typed;
+}
+
+void FrmTestBuild::applyMultipleChoice() {
+    resetChoices();
+    kindButtons_[2]->setChecked(true);
+    kind_ = QuestionKind::MultipleChoice;
+}
+
+// ---- Events ----
+
+// Choosing the kind already shown keeps what is typed.
+void FrmTestBuild::kindClicked(int id) {
+    const auto kind = static_cast<QuestionKind>(id);
+    if (kind != kind_) applyKind(kind);
+}
+
+void FrmTestBuild::saveShown() {
+    if (saveQuestion(shown_ + 1)) updateCounter();
+}
+
+bool FrmTestBuild::saveAndAdvance() {
+    if (!saveQuestion(shown_ + 1)) return false;
+    showNumber(shown_ + 1);
+    updateCounter();
+    resetChoices();
+    clearQuestion();
+    return true;
+}
+
+void FrmTestBuild::nextQuestion() {
+    if (shown_ >= kLastNumber) {  // no number left for another question
+        saveShown();
+        return;
+    }
+    if (!saveAndAdvance()) return;
+    if (shown_ + 1 <= recordCount())
+        loadQuestion(shown_ + 1);
+    else
+        applyMultipleChoice();  // a new question keeps the previous correct mark
+    txtQuestion->setFocus();
+}
+
+void FrmTestBuild::lastQuestion() {
+    if (!saveAndAdvance()) return;
+    loadQuestion(recordCount());
+    txtQuestion->setFocus();
+}
+
+void FrmTestBuild::returnTo(long record) {
+    if (shown_ <= 1) return;
+    if (!saveQuestion(shown_ + 1)) return;
+    resetChoices();
+    clearQuestion();
+    loadQuestion(record);
+    txtQuestion->setFocus();
+}
+
+// ---- State ----
+
+long FrmTestBuild::recordCount() const {
+    long count = 0;  // a file that cannot be examined counts as empty
+    CountTestRecords(State().CurrentTestPath, &count);
+    return count;
+}
+
+void FrmTestBuild::showNumber(int n) {
+    shown_ = n;
+    lblQuestionNumber->setText(QString::number(n));
+}
 
 }  // namespace quorvel::builder

@@ -1,12 +1,17 @@
 // qvauthor: the test builder.
 #include <QApplication>
+#include <QIcon>
 
+#include "artwork.h"
 #include "mdi_form1.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvel");
+    QApplication::setWindowIcon(QIcon(quorvel::ui::ProgramIcon()));
+    // The frame ends the program itself, after its child windows have closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     quorvel::builder::MDIForm1 window;
-    window.showMaximized();
+    window.show();  // maximized
     return app.exec();
 }

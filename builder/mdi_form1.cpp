@@ -1,41 +1,285 @@
 #include "mdi_form1.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include "artwork.h"
 #include "builder_state.h"
+#include "frm_about.h"
+#include "frm_edit.h"
+#include "frm_logo.h"
+#include "frm_new_test.h"
 #include "frm_properties.h"
 #include "frm_test_build.h"
+#include "launch.h"
+#include "modern_toolbar.h"
+#include "services.h"
 #include "windows.h"
 
 namespace quorvel::builder {
 
 namespace {
+
 MDIForm1* g_frame = nullptr;
+
+// ImageList1, in order: a picture's place is its number.
+const char* const kImageKeys[] = {"open", "view logs", "save", "new", "grade",
+                                  "print", "help", "web help", "lt"};
+
+enum class Kind { Placeholder, Button, HiddenButton, Separator };
+
+// Toolbar1, position 1 first. `labelCaption` is the caption given back when the text
+// labels are shown again (the hidden Save button gets none, "Web help" becomes
+// "Web Help").
+struct ToolbarPosition {
+    Kind kind;
+    const char* image;
+    const char* caption;
+    const char* labelCaption;
+    const char* toolTip;
+};
+
+const ToolbarPosition kToolbar[MDIForm1::kToolbarPositions] = {
+    {Kind::Placeholder, "", "", "", ""},
+    {Kind::Button, "new", "New", "New", "Create new test"},
+    {Kind::Button, "open", "Open", "Open", "Edit an existing test"},
+    {Kind::HiddenButton, "save", "Save", "", "Save test"},
+    {Kind::Separator, "", "", "", ""},
+    {Kind::Button, "print", "Print", "Print", "Print test(s)"},
+    {Kind::Button, "view logs", "View Logs", "View Logs", "View score log(s)"},
+    {Kind::Button, "lt", "Dovetto", "Dovetto", "Launch Quorvel DOVETTO"},
+    {Kind::Separator, "", "", "", ""},
+    {Kind::Button, "help", "Help", "Help", "Help"},
+    {Kind::Button, "web help", "Web help", "Web Help", "Help via our Web Site"},
+    {Kind::Separator, "", "", "", ""},
+};
+
+constexpr int kPlaceholderWidth = 8;
+constexpr int kRuleHeight = 4;  // Picture1: 60 twips
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    return item;
 }
 
+QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, bool checked) {
+    QAction* item = AddItem(menu, name, caption);
+    item->setCheckable(true);
+    item->setChecked(checked);
+    return item;
+}
+
+QFrame* AddLine(QWidget* parent, const char* name, QPalette::ColorRole colour, int top, int thickness) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Active, colour));
+    line->setPalette(palette);
+    line->setGeometry(0, top, parent->width(), thickness);
+    return line;
+}
+
+}  // namespace
+
 MDIForm1* MainFrame() { return g_frame; }
+
+QPixmap ImageList::image(const QString& key) const {
+    const int index = keys.indexOf(key);
+    return index < 0 ? QPixmap() : images.at(index);
+}
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     g_frame = this;
     setObjectName("MDIForm1");
     setWindowTitle("Quorvel BUILDER v2.0");
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     area_ = new QMdiArea(this);
     area_->setObjectName("MDIClient");
     area_->setBackground(palette().brush(QPalette::Dark));
+    area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
 
+    buildEtchedRule();
+    buildMenus();
+    buildToolbar();
+    buildToolbarPopup();
+
+    ApplyToolbarStyle(toolbar1_, captionMode_);
     InitStartupPaths(QDir::currentPath().toStdString(),
                      QCoreApplication::applicationDirPath().toStdString());
+    // The logo lives in the client area behind every child window, and is no child
+    // window itself: the Window menu does not list it and arranging leaves it alone.
+    logo_ = new FrmLogo(area_->viewport());
+    logo_->show();
+    PlaceLogo();
 }
 
 MDIForm1::~MDIForm1() {
     if (g_frame == this) g_frame = nullptr;
 }
+
+// ---- Building the window ----
+
+void MDIForm1::buildEtchedRule() {
+    // Picture1 sits between the menu bar and the toolbar wherever the toolbar is
+    // docked, so the menu bar and the rule share the menu's place.
+    auto* strip = new QWidget(this);
+    strip->setObjectName("MenuStrip");
+    auto* layout = new QVBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QMenuBar(strip);
+    bar->setObjectName("MenuBar");
+    layout->addWidget(bar);
+    picture1_ = new QFrame(strip);
+    picture1_->setObjectName("Picture1");
+    picture1_->setFixedHeight(kRuleHeight);
+    layout->addWidget(picture1_);
+    // Line2 is 3 units thick on the top edge: the lower half of it shows.
+    line2_ = AddLine(picture1_, "Line2", QPalette::Dark, 0, 2);
+    line3_ = AddLine(picture1_, "Line3", QPalette::Light, 2, 1);
+    setMenuWidget(strip);
+}
+
+void MDIForm1::buildMenus() {
+    auto* bar = menuWidget()->findChild<QMenuBar*>("MenuBar");
+
+    QMenu* file = bar->addMenu("&File");
+    file->setObjectName("mnuFile");
+    mnuOpen_ = AddItem(file, "mnuOpen", "&Open an Existing Test");
+    mnuNew_ = AddItem(file, "mnuNew", "Create a &New Test");
+    QAction* save = AddItem(file, "mnuSave", "&Save");
+    save->setEnabled(false);
+    save->setVisible(false);
+    AddItem(file, "mnuSaveAs", "Save &As")->setVisible(false);
+    QAction* hiddenSeparator = file->addSeparator();
+    hiddenSeparator->setObjectName("mnuSaveSeparator");
+    hiddenSeparator->setVisible(false);
+    file->addSeparator();
+    QAction* exit = AddItem(file, "mnuExit", "E&xit");
+
+    QMenu* options = bar->addMenu("&Options");
+    options->setObjectName("mnuOptions");
+    mnuToolbarShow_ = AddCheckItem(options, "mnuToolbarShow", "Show Toolbar", true);
+    options->addSeparator();
+    QAction* print = AddItem(options, "mnuPrint", "&Print Test(s)");
+    QAction* logs = AddItem(options, "mnuViewLogs", "View Score &Logs");
+    options->addSeparator();
+    QAction* launch = AddItem(options, "mnuLaunch", "Launch Quorvel Dovetto");
+    AddItem(options, "mnuGradeTests", "Grade Tests")->setVisible(false);
+
+    windowMenu_ = bar->addMenu("&Window");
+    windowMenu_->setObjectName("mnuWindow");
+    QAction* horiz = AddItem(windowMenu_, "mnuHoriz", "Tile Horizontally");
+    QAction* vert = AddItem(windowMenu_, "mnuVert", "Tile Verically");
+    QAction* cascade = AddItem(windowMenu_, "mnuCascade", "Cascade");
+
+    QMenu* help = bar->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    QAction* about = AddItem(help, "mnuAbout", "About Quorvel");
+    help->addSeparator();
+    QAction* helpUsing = AddItem(help, "mnuHelpUsing", "Help using Quorvel");
+    QAction* webHelp =
+        AddItem(help, "mnuWebHelp", "Help via " + QString::fromLatin1(ui::kMakerWebSite));
+
+    connect(mnuOpen_, &QAction::triggered, this, &MDIForm1::openExistingTest);
+    connect(mnuNew_, &QAction::triggered, this, &MDIForm1::createNewTest);
+    connect(exit, &QAction::triggered, this, &MDIForm1::exitProgram);
+    connect(mnuToolbarShow_, &QAction::triggered, this,
+            [this](bool checked) { toolbar1_->setVisible(checked); });
+    connect(print, &QAction::triggered, this, &MDIForm1::printTests);
+    connect(logs, &QAction::triggered, this, &MDIForm1::viewScoreLogs);
+    connect(launch, &QAction::triggered, this, &MDIForm1::launchPresenter);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MDIForm1::rebuildWindowMenu);
+    connect(horiz, &QAction::triggered, this, &MDIForm1::tileHorizontally);
+    connect(vert, &QAction::triggered, this, &MDIForm1::tileVertically);
+    connect(cascade, &QAction::triggered, this, &MDIForm1::cascade);
+    connect(about, &QAction::triggered, this, &MDIForm1::showAbout);
+    connect(helpUsing, &QAction::triggered, this, &MDIForm1::showHelp);
+    connect(webHelp, &QAction::triggered, this, &MDIForm1::showWebHelp);
+}
+
+void MDIForm1::buildToolbar() {
+    for (const char* key : kImageKeys) {
+        imageList1_.keys << QString::fromLatin1(key);
+        imageList1_.images << ui::ToolbarImage(QString::fromLatin1(key));
+    }
+
+    toolbar1_ = new QToolBar("Toolbar", this);
+    toolbar1_->setObjectName("Toolbar1");
+    toolbar1_->setMovable(false);
+    toolbar1_->setFloatable(false);
+    toolbar1_->setIconSize(QSize(16, 16));
+    toolbar1_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar1_->installEventFilter(this);
+    addToolBar(Qt::TopToolBarArea, toolbar1_);
+
+    for (int position = 1; position <= kToolbarPositions; ++position) {
+        const ToolbarPosition& p = kToolbar[position - 1];
+        QAction* action = nullptr;
+        if (p.kind == Kind::Placeholder) {
+            auto* gap = new QWidget;
+            gap->setObjectName("Toolbar1Placeholder");
+            gap->setFixedWidth(kPlaceholderWidth);
+            action = toolbar1_->addWidget(gap);
+        } else if (p.kind == Kind::Separator) {
+            action = toolbar1_->addSeparator();
+        } else {
+            action = toolbar1_->addAction(QIcon(imageList1_.image(p.image)), p.caption);
+            action->setToolTip(p.toolTip);
+            connect(action, &QAction::triggered, this, [this, position] { toolbarButtonClick(position); });
+            // A screen reader names the button by its tool tip, with or without a caption.
+            toolbar1_->widgetForAction(action)->setAccessibleName(p.toolTip);
+            if (p.kind == Kind::HiddenButton) {
+                action->setVisible(false);
+                action->setEnabled(false);
+            }
+        }
+        toolbarActions_ << action;
+    }
+    // The button that offers the buttons a narrow frame cannot show.
+    if (auto* more = toolbar1_->findChild<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName("More toolbar buttons");
+}
+
+void MDIForm1::buildToolbarPopup() {
+    toolbarPopup_ = new QMenu(this);
+    toolbarPopup_->setObjectName("mnuToolbarPopup");
+    mnuAtop_ = AddCheckItem(toolbarPopup_, "mnuAtop", "Align Toolbar to Top", true);
+    mnuAbottom_ = AddCheckItem(toolbarPopup_, "mnuAbottom", "Align Toolbar to Bottom", false);
+    toolbarPopup_->addSeparator();
+    mnuTtext_ = AddCheckItem(toolbarPopup_, "mnuTtext", "Show Text Labels", true);
+    mnuBelow_ = AddCheckItem(toolbarPopup_, "mnuBelow", "Show Text below Icon", true);
+    mnuBeside_ = AddCheckItem(toolbarPopup_, "mnuBeside", "Show Text beside Icon", false);
+    mnuBelow_->setVisible(false);
+    mnuBeside_->setVisible(false);
+
+    connect(mnuAtop_, &QAction::triggered, this, [this] { dockToolbar(Qt::TopToolBarArea); });
+    connect(mnuAbottom_, &QAction::triggered, this, [this] { dockToolbar(Qt::BottomToolBarArea); });
+    connect(mnuTtext_, &QAction::triggered, this, &MDIForm1::setTextLabelsShown);
+    connect(mnuBelow_, &QAction::triggered, this, [this] { setCaptionPlace(1); });
+    connect(mnuBeside_, &QAction::triggered, this, [this] { setCaptionPlace(2); });
+}
+
+// ---- Child windows ----
 
 QMdiSubWindow* MDIForm1::addChild(QWidget* form) {
     for (QMdiSubWindow* sub : area_->subWindowList())
@@ -44,6 +288,9 @@ QMdiSubWindow* MDIForm1::addChild(QWidget* form) {
     QMdiSubWindow* sub = area_->addSubWindow(form, form->windowFlags() & ~Qt::WindowType_Mask);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(form->objectName() + "Window");
+    if (form->minimumSize() == form->maximumSize() && sub->layout())
+        sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    form->installEventFilter(this);
     sub->hide();
     return sub;
 }
@@ -56,13 +303,54 @@ QMdiSubWindow* MDIForm1::showChild(QWidget* form) {
     return sub;
 }
 
-void MDIForm1::setEditCommandsEnabled(bool enabled) {
-    if (mnuOpen_) mnuOpen_->setEnabled(enabled);
-    if (mnuNew_) mnuNew_->setEnabled(enabled);
+// A child window follows its form: it closes when the form has accepted to close,
+// hides when the form hides itself and shows again with it. The child window hides
+// the form itself while minimized or rolled up; that is no hiding of the form's own.
+bool MDIForm1::formEvent(QWidget* form, QEvent* event) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!sub || sub->widget() != form) return false;
+    switch (event->type()) {
+    case QEvent::Close: {
+        // The form decides first; only a close it accepts closes its child window.
+        form->removeEventFilter(this);
+        QCoreApplication::sendEvent(form, event);
+        form->installEventFilter(this);
+        if (event->isAccepted()) sub->close();
+        return true;
+    }
+    case QEvent::HideToParent:
+        if (!sub->isMinimized() && !sub->isShaded()) sub->hide();
+        return false;
+    case QEvent::ShowToParent:
+        if (sub->isHidden()) sub->show();
+        return false;
+    default:
+        return false;
+    }
 }
 
-FrmTestBuild* MDIForm1::questionEditor() const { return findChild<FrmTestBuild*>(); }
-FrmProperties* MDIForm1::propertiesView() const { return findChild<FrmProperties*>(); }
+template <typename T>
+T* MDIForm1::openForm() const {
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (T* form = qobject_cast<T*>(sub->widget())) return form;
+    return nullptr;
+}
+
+template <typename T>
+T* MDIForm1::showSingleForm() {
+    T* form = openForm<T>();
+    if (!form) form = new T;
+    showChild(form);
+    return form;
+}
+
+void MDIForm1::setEditCommandsEnabled(bool enabled) {
+    for (QAction* command : {mnuOpen_, mnuNew_, toolbarActions_.at(1), toolbarActions_.at(2)})
+        command->setEnabled(enabled);
+}
+
+FrmTestBuild* MDIForm1::questionEditor() const { return openForm<FrmTestBuild>(); }
+FrmProperties* MDIForm1::propertiesView() const { return openForm<FrmProperties>(); }
 
 FrmProperties* MDIForm1::ensurePropertiesView() {
     if (FrmProperties* view = propertiesView()) return view;
@@ -81,8 +369,218 @@ void MDIForm1::openTestViews() {
     showChild(properties);
 }
 
-void MDIForm1::openExistingTest() {}
-void MDIForm1::createNewTest() {}
-void MDIForm1::launchPresenter() {}
+QAction* MDIForm1::toolbarPosition(int position) const {
+    if (position < 1 || position > kToolbarPositions) return nullptr;
+    return toolbarActions_.at(position - 1);
+}
+
+QList<QMdiSubWindow*> MDIForm1::openChildWindows() const {
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder))
+        if (!sub->isHidden()) open << sub;
+    return open;
+}
+
+// ---- Commands ----
+
+void MDIForm1::openExistingTest() { showSingleForm<FrmEdit>(); }
+void MDIForm1::createNewTest() { showSingleForm<FrmNewTest>(); }
+
+// Printing and the score logs arrive with their views.
+void MDIForm1::printTests() {}
+void MDIForm1::viewScoreLogs() {}
+
+void MDIForm1::launchPresenter() {
+    const BuilderState& s = State();
+    const QString onSearchPath = QStandardPaths::findExecutable("present");
+    const std::vector<std::string> candidates =
+        PresenterCandidates(s.PresenterPath, s.ProgramFolder, ui::ToPath(onSearchPath));
+    const QString workingFolder = ui::FromPath(s.StartupFolder);
+    for (const std::string& candidate : candidates) {
+        const QString program = ui::FromPath(candidate);
+        const QFileInfo file(program);
+        if (!file.isFile() || !file.isExecutable()) continue;
+        if (ui::services().processes->start(program, {}, workingFolder)) return;
+    }
+    ui::services().dialogs->message(this, ui::FromPath(LaunchFailureMessage(candidates.front())));
+}
+
+void MDIForm1::showHelp() { ui::LaunchDocument(this, ui::FromPath(State().HelpPagePath)); }
+void MDIForm1::showWebHelp() { ui::LaunchDocument(this, QString::fromLatin1(ui::kMakerWebSite)); }
+
+void MDIForm1::showAbout() {
+    if (FrmAbout* open = openForm<FrmAbout>()) {
+        showChild(open);
+        return;
+    }
+    auto* about = new FrmAbout;
+    QMdiSubWindow* sub = addChild(about);
+    sub->adjustSize();
+    ui::CenterForm(sub);
+    showChild(about);
+}
+
+void MDIForm1::exitProgram() { endProgram(); }
+
+void MDIForm1::endProgram() { QCoreApplication::exit(0); }
+
+void MDIForm1::toolbarButtonClick(int position) {
+    switch (position) {
+    case 2: createNewTest(); break;
+    case 3: openExistingTest(); break;
+    case 6: printTests(); break;
+    case 7: viewScoreLogs(); break;
+    case 8: launchPresenter(); break;
+    case 10: showHelp(); break;
+    case 11: showWebHelp(); break;
+    default: break;  // the placeholder, the hidden Save button and the separators
+    }
+}
+
+// ---- Window arrangement ----
+
+void MDIForm1::rebuildWindowMenu() {
+    for (QAction* item : windowListActions_) {
+        windowMenu_->removeAction(item);
+        item->deleteLater();
+    }
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> open = openChildWindows();
+    QAction* first = windowMenu_->actions().value(0);
+    int number = 0;
+    for (QMdiSubWindow* sub : open) {
+        auto* item = new QAction(QString("&%1 %2").arg(++number).arg(sub->windowTitle()), windowMenu_);
+        item->setObjectName("mnuWindowList");
+        item->setCheckable(true);
+        item->setChecked(sub == area_->currentSubWindow());
+        connect(item, &QAction::triggered, this, [this, sub] {
+            if (area_->subWindowList().contains(sub)) area_->setActiveSubWindow(sub);
+        });
+        windowMenu_->insertAction(first, item);
+        windowListActions_ << item;
+    }
+    if (!open.isEmpty()) windowListActions_ << windowMenu_->insertSeparator(first);
+}
+
+void MDIForm1::tile(Qt::Orientation bands) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : openChildWindows())
+        if (!sub->isMinimized()) windows << sub;
+    const QRect room = area_->viewport()->rect();
+    const int count = windows.size();
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* sub = windows.at(i);
+        if (sub->isMaximized()) sub->showNormal();
+        if (bands == Qt::Horizontal) {
+            const int top = room.height() * i / count, bottom = room.height() * (i + 1) / count;
+            sub->setGeometry(0, top, room.width(), bottom - top);
+        } else {
+            const int left = room.width() * i / count, right = room.width() * (i + 1) / count;
+            sub->setGeometry(left, 0, right - left, room.height());
+        }
+    }
+}
+
+void MDIForm1::tileHorizontally() { tile(Qt::Horizontal); }
+void MDIForm1::tileVertically() { tile(Qt::Vertical); }
+void MDIForm1::cascade() { area_->cascadeSubWindows(); }
+
+// ---- The toolbar and its pop-up menu ----
+
+void MDIForm1::showToolbarPopup(const QPoint& globalPos) { toolbarPopup_->popup(globalPos); }
+
+void MDIForm1::dockToolbar(Qt::ToolBarArea where) {
+    mnuAtop_->setChecked(where == Qt::TopToolBarArea);
+    mnuAbottom_->setChecked(where == Qt::BottomToolBarArea);
+    const bool shown = !toolbar1_->isHidden();
+    addToolBar(where, toolbar1_);
+    toolbar1_->setVisible(shown);
+}
+
+void MDIForm1::setTextLabelsShown(bool shown) {
+    mnuTtext_->setChecked(shown);
+    // Hiding empties the captions of buttons 1 to 11; showing gives the buttons
+    // their captions back (the hidden Save button stays without one).
+    for (int position = 1; position < kToolbarPositions; ++position) {
+        const ToolbarPosition& p = kToolbar[position - 1];
+        toolbarActions_.at(position - 1)->setText(shown ? p.labelCaption : "");
+    }
+    mnuBelow_->setEnabled(shown);
+    mnuBeside_->setEnabled(shown);
+    // Without captions the buttons shrink to their pictures.
+    if (shown)
+        ApplyToolbarStyle(toolbar1_, captionMode_);
+    else
+        toolbar1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void MDIForm1::setCaptionPlace(int mode) {
+    toolbar1_->hide();
+    mnuBelow_->setChecked(mode == 1);
+    mnuBeside_->setChecked(mode == 2);
+    toolbar1_->show();
+    captionMode_ = mode;
+    ApplyToolbarStyle(toolbar1_, mode);
+}
+
+int MDIForm1::toolbarHeight() const {
+    if (toolbar1_->isHidden()) return 0;
+    return toolbar1_->isVisible() ? toolbar1_->height() : toolbar1_->sizeHint().height();
+}
+
+// ---- Events ----
+
+void MDIForm1::PlaceLogo() {
+    if (!logo_) return;  // the client area is sized while the frame is being made
+    QPoint at = LogoPosition(frameGeometry().size(), logo_->size(), toolbarHeight());
+    const QSize room = area_->viewport()->size();
+    at.setX(qBound(0, at.x(), qMax(0, room.width() - logo_->width())));
+    at.setY(qBound(0, at.y(), qMax(0, room.height() - logo_->height())));
+    logo_->move(at);
+    logo_->lower();
+    line2_->resize(picture1_->width(), line2_->height());
+    line3_->resize(line2_->width(), line3_->height());
+}
+
+void MDIForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    PlaceLogo();
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event) {
+    // Each child window closes by its own rules; one that stays keeps the frame open.
+    QList<QPointer<QMdiSubWindow>> children;
+    for (QMdiSubWindow* sub : area_->subWindowList()) children << sub;
+    for (const QPointer<QMdiSubWindow>& sub : children) {
+        // One child may close another (the question editor takes its views along).
+        if (!sub || !area_->subWindowList().contains(sub)) continue;
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    endProgram();
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == toolbar1_) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                showToolbarPopup(mouse->globalPosition().toPoint());
+                return true;
+            }
+        }
+        return false;
+    }
+    if (watched == area_->viewport()) {
+        // The client area changes with the frame and with the toolbar's size and place.
+        if (event->type() == QEvent::Resize) PlaceLogo();
+        return false;
+    }
+    if (auto* form = qobject_cast<QWidget*>(watched)) return formEvent(form, event);
+    return QMainWindow::eventFilter(watched, event);
+}
 
 }  // namespace quorvel::builder

@@ -2,30 +2,49 @@
 // builder's views, with the menus and the toolbar that start them.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QStringList>
 
 class QAction;
+class QFrame;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 
 namespace quorvel::builder {
 
+class FrmLogo;
 class FrmProperties;
 class FrmTestBuild;
+
+// ImageList1: the toolbar's pictures; the 1-based number of a picture is its place.
+struct ImageList {
+    QStringList keys;
+    QList<QPixmap> images;
+    QPixmap image(const QString& key) const;
+};
 
 class MDIForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Start-up: sets the start-up paths from the current working folder and creates
-    // the tests folder.
+    // Toolbar1's twelve positions; buttons have no keys, the action goes by position.
+    static constexpr int kToolbarPositions = 12;
+
+    // Start-up: the toolbar's flat look with captions below the icons, the start-up
+    // paths from the current working folder, the logo panel, and the tests folder
+    // (created when missing). The frame starts maximized.
     explicit MDIForm1(QWidget* parent = nullptr);
     ~MDIForm1() override;
 
     QMdiArea* area() const { return area_; }
 
     // Makes `form` a child window of the frame (once; the frame's child window then
-    // closes when the form closes) and returns the child window. addChild leaves it
-    // hidden; showChild shows and activates it.
+    // closes when the form closes, and hides and shows with it; a form of fixed size
+    // gets a child window of fixed size) and returns the child window. addChild
+    // leaves it hidden; showChild shows and activates it.
     QMdiSubWindow* addChild(QWidget* form);
     QMdiSubWindow* showChild(QWidget* form);
 
@@ -42,15 +61,80 @@ public:
     // editor, loads the header into the properties view and shows that view on top.
     void openTestViews();
 
+    // What stands at Toolbar1's `position` (1 to 12): a button's action, a separator,
+    // or the placeholder's widget action; null outside 1 to 12.
+    QAction* toolbarPosition(int position) const;
+    const ImageList& imageList1() const { return imageList1_; }
+    // The child windows listed in the Window menu: the open ones, in the order made.
+    QList<QMdiSubWindow*> openChildWindows() const;
+    // The logo's place for the frame's current size, kept inside the client area.
+    void PlaceLogo();
+
 public slots:
     void openExistingTest();  // "&Open an Existing Test"
     void createNewTest();     // "Create a &New Test"
+    void printTests();        // "&Print Test(s)": made by the printing view
+    void viewScoreLogs();     // "View Score &Logs": made by the score log viewer
     void launchPresenter();   // "Launch Quorvel Dovetto"
+    void showHelp();          // "Help using Quorvel"
+    void showWebHelp();       // "Help via " + the maker's web site
+    void showAbout();         // "About Quorvel"
+    void exitProgram();       // "E&xit": ends at once, asks nothing, saves nothing
+    // A click on Toolbar1's button at `position` (1 to 12).
+    void toolbarButtonClick(int position);
+    void tileHorizontally();  // the child windows one above the other, full width
+    void tileVertically();    // the child windows side by side, full height
+    void cascade();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // No menu of toolbars: Toolbar1 has its own pop-up menu.
+    QMenu* createPopupMenu() override { return nullptr; }
+    // Ends the process's event loop; no window's closing handler runs. Tests replace it.
+    virtual void endProgram();
 
 private:
+    void buildEtchedRule();
+    void buildToolbar();
+    void buildMenus();
+    void buildToolbarPopup();
+    void rebuildWindowMenu();
+    void showToolbarPopup(const QPoint& globalPos);
+    void dockToolbar(Qt::ToolBarArea area);
+    void setTextLabelsShown(bool shown);
+    void setCaptionPlace(int mode);
+    void tile(Qt::Orientation bands);
+    int toolbarHeight() const;
+    bool formEvent(QWidget* form, QEvent* event);
+    // The child form of type T that is open (not closed), or null.
+    template <typename T>
+    T* openForm() const;
+    // Shows the open form of type T, or a new one.
+    template <typename T>
+    T* showSingleForm();
+
     QMdiArea* area_ = nullptr;
+    QFrame* picture1_ = nullptr;
+    QFrame* line2_ = nullptr;
+    QFrame* line3_ = nullptr;
+    QToolBar* toolbar1_ = nullptr;
+    ImageList imageList1_;
+    QList<QAction*> toolbarActions_;  // position n at index n - 1
+    FrmLogo* logo_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowListActions_;
+    QMenu* toolbarPopup_ = nullptr;
     QAction* mnuOpen_ = nullptr;
     QAction* mnuNew_ = nullptr;
+    QAction* mnuToolbarShow_ = nullptr;
+    QAction* mnuAtop_ = nullptr;
+    QAction* mnuAbottom_ = nullptr;
+    QAction* mnuTtext_ = nullptr;
+    QAction* mnuBelow_ = nullptr;
+    QAction* mnuBeside_ = nullptr;
+    int captionMode_ = 1;
 };
 
 // The main window while the builder runs (null before it is made).

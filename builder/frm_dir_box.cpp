@@ -1,0 +1,94 @@
+#include "frm_dir_box.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "controls.h"
+#include "frm_new_test.h"
+#include "windows.h"
+
+namespace quorvel::builder {
+
+QString CurrentFolderOfDrive(const QString& mountPoint) {
+    const QString current = QDir::currentPath();
+    return ui::DriveComboBox::driveRootOf(current) == mountPoint ? current : mountPoint;
+}
+
+bool PressDefaultButton(QKeyEvent* event, QPushButton* defaultButton) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || !defaultButton->isEnabled()) return false;
+    defaultButton->click();
+    event->accept();
+    return true;
+}
+
+QLabel* NewLabel(QWidget* form, const QString& text, const char* name) {
+    auto* label = new QLabel(text, form);
+    label->setObjectName(name);
+    return label;
+}
+
+QLineEdit* NewNamedBox(QWidget* form, QLabel* label, const char* name) {
+    auto* box = NewControl<QLineEdit>(form, name, label->text());
+    label->setBuddy(box);
+    return box;
+}
+
+QPushButton* NewButton(QWidget* form, const QString& caption, const char* name) {
+    auto* button = new QPushButton(caption, form);
+    button->setObjectName(name);
+    button->setAutoDefault(true);
+    return button;
+}
+
+FrmDirBox::FrmDirBox(FrmNewTest* opener, QWidget* parent)
+    : QWidget(parent), opener_(opener) {
+    setObjectName("frmDirBox");
+    setWindowTitle("Select Path");
+
+    Drive1 = NewControl<ui::DriveComboBox>(this, "Drive1", "Drive");
+    Dir1 = NewControl<ui::FolderListBox>(this, "Dir1", "Folder");
+    Command1 = NewButton(this, "&OK", "Command1");
+    Command1->setDefault(true);
+    Command2 = NewButton(this, "&Cancel", "Command2");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Drive1, 0, 0, 1, 2);
+    grid->addWidget(Dir1, 1, 0, 1, 2);
+    grid->addWidget(Command1, 2, 0);
+    grid->addWidget(Command2, 2, 1);
+    Dir1->setMinimumSize(ui::Px(3500), ui::Px(2500));
+
+    const QString current = QDir::currentPath();
+    Drive1->selectDriveOf(current);
+    Dir1->setPath(current);
+    connect(Drive1, &ui::DriveComboBox::driveChanged, this, &FrmDirBox::driveChosen);
+    connect(Command1, &QPushButton::clicked, this, &FrmDirBox::accept);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+
+    setTabOrder(Drive1, Dir1);
+    setTabOrder(Dir1, Command1);
+    setTabOrder(Command1, Command2);
+    Dir1->setFocus();
+    setFixedSize(sizeHint());
+}
+
+void FrmDirBox::driveChosen(const QString& mountPoint) {
+    // A drive that cannot be listed leaves the folder list where it was.
+    Dir1->setPath(CurrentFolderOfDrive(mountPoint));
+}
+
+void FrmDirBox::accept() {
+    if (opener_) opener_->setLocation(Dir1->path());
+    close();
+}
+
+void FrmDirBox::keyPressEvent(QKeyEvent* event) {
+    if (!PressDefaultButton(event, Command1)) QWidget::keyPressEvent(event);
+}
+
+}  // namespace quorvel::builder

@@ -1,0 +1,16 @@
+#include "modern_toolbar.h"
+
+#include <QToolBar>
+#include <QToolButton>
+
+namespace quorvel::builder {
+
+void ApplyToolbarStyle(QToolBar* toolbar, int mode) {
+    if (!toolbar) return;
+    toolbar->setToolButtonStyle(mode == 2 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    for (QToolButton* button : toolbar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        button->setAutoRaise(true);
+    toolbar->update();
+}
+
+}  // namespace quorvel::builder

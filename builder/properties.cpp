@@ -1,0 +1,142 @@
+#include "properties.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "codepage.h"
+#include "field_cipher.h"
+#include "paths.h"
+#include "test_conversion.h"
+
+namespace quorvel::builder {
+
+namespace {
+
+// A text field as the view shows it: up to its first zero byte (a header cut short
+// reads zero bytes), without surrounding blanks.
+std::string ShownText(const std::string& field) {
+    return Trim(field.substr(0, field.find('\0')));
+}
+
+std::array<bool, 4> FeedbackFrom(const std::string& field) {
+    std::array<bool, 4> boxes{};
+    for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i] = field[i] == '1';
+    return boxes;
+}
+
+std::string FeedbackText(const std::array<bool, 4>& boxes) {
+    std::string text;
+    for (bool on : boxes) text += on ? '1' : '0';
+    return text;
+}
+
+// Positions 12 to 15 of Options; blank shows 5.
+int SecondsFrom(const TestRecord& header) {
+    const std::string digits(header.Options + 11, 4);
+    if (Trim(digits).empty()) return kMinSecondsPerQuestion;
+    return std::clamp<int>(SecondsPerQuestion(header), kMinSecondsPerQuestion,
+                           kMaxSecondsPerQuestion);
+}
+
+int PassingScoreFrom(const TestRecord& header) {
+    const int stored = ReadNumber(FieldText(header::PassingScore(header)));
+    if (stored < kMinPassingScore) return 75;
+    return std::min(stored, kMaxPassingScore);
+}
+
+}  // namespace
+
+bool PropertiesValues::operator==(const PropertiesValues& o) const {
+    return owner == o.owner && password == o.password && shuffleAnswers == o.shuffleAnswers &&
+           flags == o.flags && questionsToAsk == o.questionsToAsk &&
+           secondsPerQuestion == o.secondsPerQuestion && passingScore == o.passingScore &&
+           correctFeedback == o.correctFeedback && incorrectFeedback == o.incorrectFeedback &&
+           instructionsFile == o.instructionsFile;
+}
+
+bool HasVersionMark(const TestRecord& header) {
+    std::string start(header.VersionMark, 3);
+    for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return start == "ver";
+}
+
+bool StoredEncrypted(const TestRecord& header) { return OptionOn(header, kEncrypt); }
+
+bool LoadsEncrypted(const TestRecord& header) {
+    return HasVersionMark(header) && StoredEncrypted(header);
+}
+
+PropertiesValues PropertiesFromHeader(const TestRecord& header, const std::string& testPath) {
+    PropertiesValues v;
+    v.instructionsFile = Utf8ToCp1252(WithExtension(testPath, ".txt"));
+    if (HasVersionMark(header)) {
+        for (int p = kDontShuffle; p <= kTimeLimit; ++p)
+            v.setFlag(static_cast<Option>(p), OptionOn(header, p));
+        v.questionsToAsk = std::clamp<int>(ReadNumber(FieldText(header::QuestionsToAsk(header))),
+                                           kMinQuestionsToAsk, kMaxQuestionsToAsk);
+        v.secondsPerQuestion = SecondsFrom(header);
+    }
+    const bool encrypted = LoadsEncrypted(header);
+    v.owner = ShownText(DecryptField(FieldText(header::Owner(header)), encrypted));
+    v.password = ShownText(DecryptField(FieldText(header::Password(header)), encrypted));
+    v.shuffleAnswers = header.ShuffleAnswers != 0;
+    v.correctFeedback = FeedbackFrom(FieldText(header::CorrectFeedback(header)));
+    v.incorrectFeedback = FeedbackFrom(FieldText(header::IncorrectFeedback(header)));
+    v.passingScore = PassingScoreFrom(header);
+    return v;
+}
+
+void WritePropertiesInto(const PropertiesValues& values, TestRecord* header) {
+    SetField(header->Options, BuildOptions(values.flags, values.secondsPerQuestion));
+    if (!values.owner.empty()) SetField(header::Owner(*header), EncryptField(values.owner));
+    if (!values.password.empty())
+        SetField(header::Password(*header), EncryptField(values.password));
+    const std::string instructions = Trim(values.instructionsFile);
+    if (!instructions.empty()) SetField(header::InstructionsFile(*header), instructions);
+    SetField(header::QuestionsToAsk(*header), std::to_string(values.questionsToAsk));
+    header->ShuffleAnswers = values.shuffleAnswers ? 1 : 0;
+    SetField(header::CorrectFeedback(*header), FeedbackText(values.correctFeedback));
+    SetField(header::IncorrectFeedback(*header), FeedbackText(values.incorrectFeedback));
+    SetField(header::PassingScore(*header), SpaceLed(values.passingScore));
+    SetField(header->VersionMark, kVersionMark);
+}
+
+IoStatus EncipherTestFile(const std::string& path) {
+    return ConvertTestFile(path, Conversion::Encipher);
+}
+
+IoStatus DecipherTestFile(const std::string& path) {
+    return ConvertTestFile(path, Conversion::Decipher);
+}
+
+EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt) {
+    TestRecord stored{};
+    if (!ReadTestRecord(path, 1, &stored)) return EncryptionChange::Failed;
+    if (StoredEncrypted(stored) == encrypt) return EncryptionChange::Unchanged;
+    EncryptionActive = 1;
+    const IoStatus converted = encrypt ? EncipherTestFile(path) : DecipherTestFile(path);
+    EncryptionActive = 0;
+    return converted ? EncryptionChange::Converted : EncryptionChange::Failed;
+}
+
+bool SavePropertiesToTest(const std::string& path, const PropertiesValues& values) {
+    const bool encrypt = values.flag(kEncrypt);
+    TestRecord before{};
+    if (!ReadTestRecord(path, 1, &before)) return false;
+
+    const EncryptionChange change = ApplyEncryptionChange(path, encrypt);
+    TestRecord header{};
+    if (change != EncryptionChange::Failed && ReadTestRecord(path, 1, &header)) {
+        EncryptionActive = encrypt ? 1 : 0;
+        WritePropertiesInto(values, &header);
+        if (WriteTestRecord(path, 1, header)) return true;
+    }
+    // The header could not be written: a conversion already made is turned back, so
+    // the records stay as the stored Options 10 says.
+    if (change == EncryptionChange::Converted)
+        ConvertTestFile(path, encrypt ? Conversion::Decipher : Conversion::Encipher);
+    EncryptionActive = StoredEncrypted(before) ? 1 : 0;
+    return false;
+}
+
+}  // namespace quorvel::builder
