@@ -1,6 +1,7 @@
 // qvauthor: the test builder.
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 
 #include "artwork.h"
 #include "mdi_form1.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     // The frame ends the program itself, after its child windows have closed.
     QApplication::setQuitOnLastWindowClosed(false);
     quorvel::builder::MDIForm1 window;
-    window.show();  // maximized
+    // Maximized; the available screen is its size too where no window manager
+    // maximizes it.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
+    window.show();
     return app.exec();
 }
