@@ -10,7 +10,7 @@
 #include "builder_state.h"
 #include "controls.h"
 #include "field_cipher.h"
-#include "frm_dir_box.h"
+#include "form_parts.h"
 #include "mdi_form1.h"
 #include "paths.h"
 #include "services.h"

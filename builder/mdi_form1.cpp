@@ -285,10 +285,17 @@ QMdiSubWindow* MDIForm1::addChild(QWidget* form) {
     for (QMdiSubWindow* sub : area_->subWindowList())
         if (sub->widget() == form) return sub;
     form->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = area_->addSubWindow(form, form->windowFlags() & ~Qt::WindowType_Mask);
+    // A form that chose its frame's buttons keeps them; one of fixed size cannot be
+    // maximized.
+    Qt::WindowFlags hints = form->windowFlags() & ~Qt::WindowType_Mask;
+    const bool fixedSize = form->minimumSize() == form->maximumSize();
+    if (!hints.testFlag(Qt::CustomizeWindowHint) && fixedSize)
+        hints = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    QMdiSubWindow* sub = area_->addSubWindow(form, hints);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(form->objectName() + "Window");
-    if (form->minimumSize() == form->maximumSize() && sub->layout())
+    if (fixedSize && sub->layout())
         sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
     form->installEventFilter(this);
     sub->hide();
@@ -366,6 +373,8 @@ void MDIForm1::openTestViews() {
     editor->openEditor();
     FrmProperties* properties = ensurePropertiesView();
     properties->LoadProperties();
+    // Loading has set the test's encryption: the editor's boxes take what it keeps.
+    editor->refreshFieldLimits();
     showChild(properties);
 }
 
