@@ -26,7 +26,8 @@ enum class Conversion { Encipher, Decipher };
 //
 // The record count is rounded as for reading (a trailing part of more than half a
 // record is converted as a whole record, padded with zero bytes); bytes after the last
-// record are kept. The new file takes the test's permission bits.
+// record are kept. The new file takes the test's permission bits, and its owner and
+// group where the system allows.
 IoStatus ConvertTestFile(const std::string& path, Conversion direction,
                          const UnitRandom& random = {});
 
