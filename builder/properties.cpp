@@ -101,20 +101,22 @@ void WritePropertiesInto(const PropertiesValues& values, TestRecord* header) {
     SetField(header->VersionMark, kVersionMark);
 }
 
-IoStatus EncipherTestFile(const std::string& path) {
-    return ConvertTestFile(path, Conversion::Encipher);
+IoStatus EncipherTestFile(const std::string& path, const HeaderChange& finishHeader) {
+    return ConvertTestFile(path, Conversion::Encipher, {}, finishHeader);
 }
 
-IoStatus DecipherTestFile(const std::string& path) {
-    return ConvertTestFile(path, Conversion::Decipher);
+IoStatus DecipherTestFile(const std::string& path, const HeaderChange& finishHeader) {
+    return ConvertTestFile(path, Conversion::Decipher, {}, finishHeader);
 }
 
-EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt) {
+EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt,
+                                       const HeaderChange& finishHeader) {
     TestRecord stored{};
     if (!ReadTestRecord(path, 1, &stored)) return EncryptionChange::Failed;
     if (StoredEncrypted(stored) == encrypt) return EncryptionChange::Unchanged;
     EncryptionActive = 1;
-    const IoStatus converted = encrypt ? EncipherTestFile(path) : DecipherTestFile(path);
+    const IoStatus converted =
+        encrypt ? EncipherTestFile(path, finishHeader) : DecipherTestFile(path, finishHeader);
     EncryptionActive = 0;
     return converted ? EncryptionChange::Converted : EncryptionChange::Failed;
 }
@@ -124,19 +126,34 @@ bool SavePropertiesToTest(const std::string& path, const PropertiesValues& value
     TestRecord before{};
     if (!ReadTestRecord(path, 1, &before)) return false;
 
-    const EncryptionChange change = ApplyEncryptionChange(path, encrypt);
-    TestRecord header{};
-    if (change != EncryptionChange::Failed && ReadTestRecord(path, 1, &header)) {
+    // The new settings go into the header the way a save writes them: owner and
+    // password enciphered as the Encrypt option now says.
+    const auto fill = [&](TestRecord& header) {
+        const std::int16_t active = EncryptionActive;
         EncryptionActive = encrypt ? 1 : 0;
         WritePropertiesInto(values, &header);
-        if (WriteTestRecord(path, 1, header)) return true;
+        EncryptionActive = active;
+    };
+    // A change of encryption writes the header with the converted records, in one
+    // replacement of the file; otherwise only the header is written.
+    bool saved = false;
+    switch (ApplyEncryptionChange(path, encrypt, fill)) {
+    case EncryptionChange::Converted:
+        saved = true;
+        break;
+    case EncryptionChange::Unchanged: {
+        TestRecord header{};
+        if (ReadTestRecord(path, 1, &header)) {
+            fill(header);
+            saved = static_cast<bool>(WriteTestRecord(path, 1, header));
+        }
+        break;
     }
-    // The header could not be written: a conversion already made is turned back, so
-    // the records stay as the stored Options 10 says.
-    if (change == EncryptionChange::Converted)
-        ConvertTestFile(path, encrypt ? Conversion::Decipher : Conversion::Encipher);
-    EncryptionActive = StoredEncrypted(before) ? 1 : 0;
-    return false;
+    case EncryptionChange::Failed:
+        break;
+    }
+    EncryptionActive = (saved ? encrypt : StoredEncrypted(before)) ? 1 : 0;
+    return saved;
 }
 
 }  // namespace quorvel::builder

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io_status.h"
+#include "test_conversion.h"
 #include "test_record.h"
 
 namespace quorvel::builder {
@@ -67,20 +68,24 @@ void WritePropertiesInto(const PropertiesValues& values, TestRecord* header);
 
 // Rewrite every record of the test at `path` through EncryptField / DecryptField
 // in one pass that leaves the test as it was when it fails.
-IoStatus EncipherTestFile(const std::string& path);
-IoStatus DecipherTestFile(const std::string& path);
+// `finishHeader`, when given, changes the converted header in the same pass.
+IoStatus EncipherTestFile(const std::string& path, const HeaderChange& finishHeader = {});
+IoStatus DecipherTestFile(const std::string& path, const HeaderChange& finishHeader = {});
 
 enum class EncryptionChange { Unchanged, Converted, Failed };
 
 // Compares `encrypt` with Options 10 of the stored test and, when they differ,
-// converts the whole test. EncryptionActive is off afterwards.
-EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt);
+// converts the whole test, the header finished by `finishHeader` in the same pass.
+// EncryptionActive is off afterwards.
+EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt,
+                                       const HeaderChange& finishHeader = {});
 
-// The whole save of the properties into the test at `path`: the encryption change,
-// then record 1 read afresh, filled from `values` and written back. Afterwards
-// EncryptionActive is on exactly when the Encrypt option is checked. False when the
-// test could not be changed: then the file is as it was (a conversion already made
-// is turned back) and EncryptionActive follows the stored test.
+// The whole save of the properties into the test at `path`. When the Encrypt option
+// differs from the stored one, the records are converted and the new header written
+// in one replacement of the file; otherwise record 1 alone is read afresh, filled
+// from `values` and written back. Afterwards EncryptionActive is on exactly when the
+// Encrypt option is checked. False when the test could not be changed: then the file
+// is as it was and EncryptionActive follows the stored test.
 bool SavePropertiesToTest(const std::string& path, const PropertiesValues& values);
 
 }  // namespace quorvel::builder

@@ -188,11 +188,17 @@ void ConvertRecord(unsigned char* bytes, long r, Conversion direction, const Uni
 
 }  // namespace
 
-IoStatus ConvertTestFile(const std::string& path, Conversion direction, const UnitRandom& random) {
+IoStatus ConvertTestFile(const std::string& path, Conversion direction, const UnitRandom& random,
+                         const HeaderChange& finishHeader) {
     const UnitRandom fallback = random ? UnitRandom() : CipherRandomSource();
     const UnitRandom& source = random ? random : fallback;
     return RewriteTestFile(path, [&](long r, unsigned char* bytes) {
         ConvertRecord(bytes, r, direction, source);
+        if (r != 1 || !finishHeader) return;
+        TestRecord header = DecodeRecord(bytes);
+        finishHeader(header);
+        const auto encoded = EncodeRecord(header);
+        std::copy(encoded.begin(), encoded.end(), bytes);
     });
 }
 

@@ -2,10 +2,12 @@
 // converted in one pass that never leaves a half-converted test behind.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "field_cipher.h"
 #include "io_status.h"
+#include "test_record.h"
 
 namespace quorvel {
 
@@ -28,8 +30,13 @@ enum class Conversion { Encipher, Decipher };
 // record is converted as a whole record, padded with zero bytes); bytes after the last
 // record are kept. The new file takes the test's permission bits, and its owner and
 // group where the system allows.
+//
+// `finishHeader`, when given, changes the converted header before it is written, so
+// that settings saved with the conversion reach the disk in the same rename as the
+// converted records: the test never holds one without the other.
+using HeaderChange = std::function<void(TestRecord& header)>;
 IoStatus ConvertTestFile(const std::string& path, Conversion direction,
-                         const UnitRandom& random = {});
+                         const UnitRandom& random = {}, const HeaderChange& finishHeader = {});
 
 // The same pass without converting anything: a copy of the test's records through the
 // same reads, writes, flush and rename. The yardstick the conversion is measured by.

@@ -278,6 +278,8 @@ void LimitedTextEdit::setMaxLength(int length) {
     cut.setPosition(maxLength_);
     cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cut.removeSelectedText();
+    // Undo must not bring back what the box can no longer hold.
+    document()->clearUndoRedoStacks();
 }
 
 int LimitedTextEdit::room() const {

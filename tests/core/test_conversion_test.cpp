@@ -153,6 +153,27 @@ std::vector<std::string> FolderContents(const std::string& folder) {
     return names;
 }
 
+// Files may grow only up to `limit` bytes while it lives; an oversize write then fails
+// instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    sighandler_t previousHandler_;
+};
+
 class ConversionTest : public ::testing::Test {
 protected:
     TempFolder dir;
@@ -179,6 +200,28 @@ TEST_F(ConversionTest, WithoutASourceTheCipherSourceIsUsed) {
     SetCipherRandomSource({});
     ASSERT_TRUE(st.ok) << st.message;
     EXPECT_EQ(RawBytes(path), EncipheredTestByHand(3));
+}
+
+// Settings saved with the conversion reach the disk with the converted records, and
+// a pass that fails writes neither.
+TEST_F(ConversionTest, TheFinishedHeaderIsWrittenInTheSamePass) {
+    const std::string bytes = PlainTest(300);
+    WriteRawBytes(path, bytes);
+    const auto finish = [](TestRecord& header) { SetField(header.VersionMark, "version 2.0"); };
+    {
+        FileSizeLimit limit(bytes.size() / 2);
+        EXPECT_FALSE(ConvertTestFile(path, Conversion::Encipher, {}, finish).ok);
+    }
+    EXPECT_EQ(RawBytes(path), bytes);
+
+    ScriptedShifts shifts;
+    ASSERT_TRUE(ConvertTestFile(path, Conversion::Encipher, shifts.source(), finish).ok);
+    std::string expected = EncipheredTestByHand(300);
+    TestRecord header = DecodeRecord(reinterpret_cast<const unsigned char*>(expected.data()));
+    finish(header);
+    const auto headerBytes = EncodeRecord(header);
+    expected.replace(0, kTestRecordSize, std::string(headerBytes.begin(), headerBytes.end()));
+    EXPECT_EQ(RawBytes(path), expected);
 }
 
 TEST_F(ConversionTest, EncipherThenDecipherGivesThePlainTextsBack) {
@@ -310,27 +353,6 @@ TEST_F(ConversionTest, AReadOnlyTestIsRefusedByEveryWriter) {
     }
     EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"quiz.tst"});
 }
-
-// Files may grow only up to `limit` bytes while it lives; an oversize write then fails
-// instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        ::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    sighandler_t previousHandler_;
-};
 
 TEST_F(ConversionTest, APassThatFailsPartWayLeavesTheTestAsItWas) {
     const std::string bytes = PlainTest(300);

@@ -205,3 +205,18 @@ TEST(DriveComboBox, TheDriveRootOfAPathIsTheLongestMountPointHoldingIt) {
     drives.selectDriveOf(dir.path());
     EXPECT_EQ(drives.drive(), root);
 }
+
+TEST(LimitedTextEdit, ShrinkingTheLimitCutsTheTextForGoodAndTypingStopsThere) {
+    quorvel::ui::LimitedTextEdit box;
+    box.setMaxLength(10);
+    box.show();
+    box.setFocus();
+    QTest::keyClicks(&box, "abcdefghijkl");
+    EXPECT_EQ(box.toPlainText(), "abcdefghij");
+    box.setMaxLength(7);
+    EXPECT_EQ(box.toPlainText(), "abcdefg");
+    box.undo();  // what the box can no longer hold does not come back
+    EXPECT_EQ(box.toPlainText(), "abcdefg");
+    QTest::keyClicks(&box, "x");
+    EXPECT_EQ(box.toPlainText(), "abcdefg");
+}
