@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "controls.h"
+#include "mdi_form1.h"
 
 namespace quorvel::builder {
 
@@ -40,6 +42,45 @@ QPushButton* NewButton(QWidget* form, const QString& caption, const char* name) 
     button->setObjectName(name);
     button->setAutoDefault(true);
     return button;
+}
+
+void DriveFolderFiles::start(const QString& path) const {
+    folder->setPath(path);
+    {
+        const QSignalBlocker quiet(drive);
+        drive->selectDriveOf(folder->path());
+    }
+    files->setPath(folder->path());
+}
+
+void DriveFolderFiles::followDrive(const QString& mountPoint) const {
+    folder->setPath(CurrentFolderOfDrive(mountPoint));
+    files->setPath(folder->path());
+}
+
+DriveFolderFiles NewDriveFolderFiles(QWidget* form, const QString& pattern,
+                                     const QString& filesName) {
+    DriveFolderFiles lists;
+    lists.drive = NewControl<ui::DriveComboBox>(form, "Drive1", "Drive");
+    lists.folder = NewControl<ui::FolderListBox>(form, "Dir1", "Folder");
+    lists.files = NewControl<ui::FileListBox>(form, "File1", filesName);
+    lists.files->setPattern(pattern);
+    QObject::connect(lists.drive, &ui::DriveComboBox::driveChanged, form,
+                     [lists](const QString& mountPoint) { lists.followDrive(mountPoint); });
+    QObject::connect(lists.folder, &ui::FolderListBox::pathChanged, lists.files,
+                     &ui::FileListBox::setPath);
+    return lists;
+}
+
+void ShowForm(QWidget* form) {
+    if (MDIForm1* frame = MainFrame()) {
+        frame->showChild(form);
+        return;
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    form->raise();
+    form->activateWindow();
 }
 
 }  // namespace quorvel::builder

@@ -10,6 +10,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace quorvel::ui {
+class DriveComboBox;
+class FileListBox;
+class FolderListBox;
+}
+
 namespace quorvel::builder {
 
 // The folder a drive change moves a folder list to: the program's current folder
@@ -34,5 +40,29 @@ QLabel* NewLabel(QWidget* form, const QString& text, const char* name);
 QLineEdit* NewNamedBox(QWidget* form, QLabel* label, const char* name);
 // A button that Enter presses while it has the focus.
 QPushButton* NewButton(QWidget* form, const QString& caption, const char* name);
+
+// A drive list, a folder list and a file list that work together: choosing a drive
+// moves the folder list to it and the file list with it, and another folder refills
+// the file list. A drive or folder that cannot be listed leaves the lists as they were.
+struct DriveFolderFiles {
+    ui::DriveComboBox* drive = nullptr;  // Drive1
+    ui::FolderListBox* folder = nullptr;  // Dir1
+    ui::FileListBox* files = nullptr;     // File1
+
+    // Load: the folder list at `folder`, the drive list at its drive (without moving
+    // the folder list again), the file list at the folder list's path.
+    void start(const QString& folder) const;
+    // Another drive: the folder list to it (CurrentFolderOfDrive), then the file list.
+    void followDrive(const QString& mountPoint) const;
+};
+
+// Drive1, Dir1 and File1 of `form`, the file list showing the files that match
+// `pattern` and named `filesName` for screen readers, wired together.
+DriveFolderFiles NewDriveFolderFiles(QWidget* form, const QString& pattern,
+                                     const QString& filesName);
+
+// Shows `form` as a child window of the main frame, or, without a frame, as a window
+// of its own that is deleted when it closes; either way on top and active.
+void ShowForm(QWidget* form);
 
 }  // namespace quorvel::builder

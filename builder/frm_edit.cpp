@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "builder_state.h"
 #include "controls.h"
@@ -28,10 +27,10 @@ FrmEdit::FrmEdit(QWidget* parent) : QWidget(parent) {
                         "appropriate password for the test you want to access).",
                         "Label4_0");
     Label4_0->setWordWrap(true);
-    Drive1 = NewControl<ui::DriveComboBox>(this, "Drive1", "Drive");
-    Dir1 = NewControl<ui::FolderListBox>(this, "Dir1", "Folder");
-    File1 = NewControl<ui::FileListBox>(this, "File1", "Test");
-    File1->setPattern("*.tst");
+    const DriveFolderFiles lists = NewDriveFolderFiles(this, "*.tst", "Test");
+    Drive1 = lists.drive;
+    Dir1 = lists.folder;
+    File1 = lists.files;
     Label5 = NewLabel(this, "Owner", "Label5");
     txtCreator = NewNamedBox(this, Label5, "txtCreator");
     Label6 = NewLabel(this, "Password", "Label6");
@@ -66,17 +65,9 @@ FrmEdit::FrmEdit(QWidget* parent) : QWidget(parent) {
     setTabOrder(txtPassword, Command1);
     setTabOrder(Command1, cm2);
 
-    // Load: the folder list at the tests folder, the drive list at its drive (without
-    // moving the folder list again), the file list at the folder. Failures are ignored.
-    Dir1->setPath(ui::FromPath(State().TestsFolder));
-    {
-        const QSignalBlocker quiet(Drive1);
-        Drive1->selectDriveOf(Dir1->path());
-    }
-    File1->setPath(Dir1->path());
+    // Load: the lists at the tests folder and its drive. Failures are ignored.
+    lists.start(ui::FromPath(State().TestsFolder));
 
-    connect(Drive1, &ui::DriveComboBox::driveChanged, this, &FrmEdit::driveChosen);
-    connect(Dir1, &ui::FolderListBox::pathChanged, File1, &ui::FileListBox::setPath);
     connect(cm2, &QPushButton::clicked, this, &QWidget::close);
     connect(Command1, &QPushButton::clicked, this, &FrmEdit::edit);
 
@@ -85,8 +76,7 @@ FrmEdit::FrmEdit(QWidget* parent) : QWidget(parent) {
 }
 
 void FrmEdit::driveChosen(const QString& mountPoint) {
-    Dir1->setPath(CurrentFolderOfDrive(mountPoint));
-    File1->setPath(Dir1->path());
+    DriveFolderFiles{Drive1, Dir1, File1}.followDrive(mountPoint);
 }
 
 void FrmEdit::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,7 @@
 #include "frm_properties.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +21,7 @@
 #include "field_cipher.h"
 #include "frm_add_file.h"
 #include "frm_test_build.h"
+#include "instructions_editor.h"
 #include "mdi_form1.h"
 #include "question_editor.h"  // kWriteDeniedMessage
 #include "services.h"
@@ -335,7 +339,6 @@ QWidget* FrmProperties::buildDependenciesTab() {
 
     lstDependancies = new QListWidget(page);
     lstDependancies->setObjectName("lstDependancies");
-    lstDependancies->setSortingEnabled(true);
     lstDependancies->setSelectionMode(QAbstractItemView::SingleSelection);
     lstDependancies->setAccessibleName("File dependencies");
     cmdAdd = new QPushButton("Add File", page);
@@ -391,6 +394,7 @@ void FrmProperties::connectEvents() {
             [this](int value) { Label5->setText(PassingScoreText(value)); });
     connect(cmdEdit, &QPushButton::clicked, this,
             [this] { emit instructionsEditRequested(txtInstructionsFileName->text()); });
+    connect(this, &FrmProperties::instructionsEditRequested, this, &OpenInstructionsEditor);
     connect(cmdAdd, &QPushButton::clicked, this, &FrmProperties::showAddFileView);
     connect(cmdRemove, &QPushButton::clicked, this, &FrmProperties::removeSelectedDependency);
     connect(Command1, &QPushButton::clicked, this, &FrmProperties::SaveProperties);
@@ -423,9 +427,14 @@ void FrmProperties::showValues(const PropertiesValues& v) {
     txtOwner->setText(ui::FromFileText(v.owner));
     txtPassword->setText(ui::FromFileText(v.password));
     (v.shuffleAnswers ? optShuffle : optNoShuffle)->setChecked(true);
-    // A box turning checked here acts as a click would (show-instructions enters
-    // its file in the dependency list).
-    for (std::size_t i = 0; i < optionBoxes_.size(); ++i) optionBoxes_[i]->setChecked(v.flags[i]);
+    // Show-instructions turning checked here acts as a click would and enters its
+    // file in the dependency list; loading never takes an entry away.
+    const bool instructionsShown = chkShowInstructions->isChecked();
+    {
+        const QSignalBlocker quiet(chkShowInstructions);
+        for (std::size_t i = 0; i < optionBoxes_.size(); ++i) optionBoxes_[i]->setChecked(v.flags[i]);
+    }
+    if (!instructionsShown && chkShowInstructions->isChecked()) showInstructionsToggled(true);
     for (int i = 0; i < 4; ++i) {
         chkCorrect[i]->setChecked(v.correctFeedback[i]);
         chkIncorrect[i]->setChecked(v.incorrectFeedback[i]);
@@ -468,7 +477,14 @@ void FrmProperties::SaveProperties() {
 void FrmProperties::doFillFileList() {
     if (State().CurrentTestPath.empty()) return;
     lstDependancies->clear();
-    lstDependancies->addItems(DependencyNames());
+    // Alphabetical, whatever the letter case; names differing only in case keep a
+    // fixed order.
+    QStringList names = DependencyNames();
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    lstDependancies->addItems(names);
 }
 
 void FrmProperties::showOutcome(const DependencyOutcome& outcome) {
@@ -493,6 +509,10 @@ void FrmProperties::showAddFileView() {
     if (!addFile_) {
         addFile_ = new FrmAddFile(this);
         connect(addFile_, &FrmAddFile::dependencyAdded, this, &FrmProperties::doFillFileList);
+        // The add view belongs to this test: it goes when this view goes.
+        connect(this, &QObject::destroyed, addFile_.data(), [view = addFile_] {
+            if (view) view->close();
+        });
     }
     if (MainFrame()) {
         MainFrame()->showChild(addFile_);

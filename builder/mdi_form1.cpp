@@ -1,6 +1,7 @@
 #include "mdi_form1.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include "frm_edit.h"
 #include "frm_logo.h"
 #include "frm_new_test.h"
+#include "frm_print_setup.h"
 #include "frm_properties.h"
 #include "frm_test_build.h"
 #include "launch.h"
@@ -354,6 +356,11 @@ T* MDIForm1::showSingleForm() {
 void MDIForm1::setEditCommandsEnabled(bool enabled) {
     for (QAction* command : {mnuOpen_, mnuNew_, toolbarActions_.at(1), toolbarActions_.at(2)})
         command->setEnabled(enabled);
+    // One test is edited at a time: forms that would create or open another one go.
+    if (!enabled) {
+        if (auto* form = openForm<FrmEdit>()) form->close();
+        if (auto* form = openForm<FrmNewTest>()) form->close();
+    }
 }
 
 FrmTestBuild* MDIForm1::questionEditor() const { return openForm<FrmTestBuild>(); }
@@ -396,7 +403,7 @@ void MDIForm1::openExistingTest() { showSingleForm<FrmEdit>(); }
 void MDIForm1::createNewTest() { showSingleForm<FrmNewTest>(); }
 
 // Printing and the score logs arrive with their views.
-void MDIForm1::printTests() {}
+void MDIForm1::printTests() { OpenPrintSetup(); }
 void MDIForm1::viewScoreLogs() {}
 
 void MDIForm1::launchPresenter() {
@@ -570,6 +577,15 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     endProgram();
+}
+
+void MDIForm1::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() != QContextMenuEvent::Keyboard || !toolbar1_->isVisible()) {
+        event->ignore();
+        return;
+    }
+    showToolbarPopup(toolbar1_->mapToGlobal(QPoint(toolbar1_->width() / 2, toolbar1_->height() / 2)));
+    event->accept();
 }
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -73,7 +73,7 @@ public:
 public slots:
     void openExistingTest();  // "&Open an Existing Test"
     void createNewTest();     // "Create a &New Test"
-    void printTests();        // "&Print Test(s)": made by the printing view
+    void printTests();        // "&Print Test(s)"
     void viewScoreLogs();     // "View Score &Logs": made by the score log viewer
     void launchPresenter();   // "Launch Quorvel Dovetto"
     void showHelp();          // "Help using Quorvel"
@@ -90,6 +90,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The Menu key (or Shift+F10) that no child window takes opens the toolbar's
+    // pop-up menu, so its choices need no mouse.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // No menu of toolbars: Toolbar1 has its own pop-up menu.
     QMenu* createPopupMenu() override { return nullptr; }
     // Ends the process's event loop; no window's closing handler runs. Tests replace it.

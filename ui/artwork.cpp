@@ -181,6 +181,29 @@ void DrawDisk(QPainter& p) {
     p.drawRect(QRectF(3.5, 9, 9, 5.5));
 }
 
+// A page being wiped by a pink eraser.
+void DrawClear(QPainter& p) {
+    DrawPage(p, QRectF(1.5, 1.5, 10, 13));
+    DrawTextLines(p, 3.5, 9.5, 5, 2);
+    p.save();
+    p.translate(10.5, 10.5);
+    p.rotate(-40);
+    p.setPen(QPen(QColor(120, 40, 60), 1));
+    p.setBrush(QColor(240, 150, 170));
+    p.drawRoundedRect(QRectF(-5, -2.5, 10, 5), 1, 1);
+    p.setBrush(QColor(90, 110, 200));
+    p.drawRect(QRectF(-5, -2.5, 3.5, 5));
+    p.restore();
+}
+
+// A page of text lines, each led by a green mark: instructions made from the settings.
+void DrawFill(QPainter& p) {
+    DrawPage(p, QRectF(2.5, 1.5, 11, 13));
+    p.setPen(QPen(kTickGreen, 1.4, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(4.2, 5 + i * 2.6), QPointF(5.4, 5 + i * 2.6));
+    DrawTextLines(p, 7, 11.5, 5, 4, 2.6);
+}
+
 void DrawMagnifier(QPainter& p, const QPointF& centre, qreal radius) {
     p.setPen(QPen(QColor(120, 70, 20), 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(centre + QPointF(radius * 0.7, radius * 0.7), centre + QPointF(radius * 1.9, radius * 1.9));
@@ -433,6 +456,7 @@ QPixmap ToolbarImage(const QString& key) {
         {"open", DrawOpenFolder}, {"view logs", DrawLogs}, {"save", DrawDisk},
         {"new", DrawNewPage},     {"grade", DrawGrade},    {"print", DrawPrinter},
         {"help", DrawHelp},       {"web help", DrawWebHelp}, {"lt", DrawLaunch},
+        {"clear", DrawClear},     {"fill", DrawFill},
     };
     for (const auto& [name, paint] : kPainters) {
         if (key != QLatin1String(name)) continue;

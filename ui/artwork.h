@@ -20,7 +20,8 @@ QPixmap ProgramIcon();
 // transparent ground (320 x 192; shown stretched in the logo panel and the About box).
 QPixmap ProductLogo();
 // The builder's toolbar pictures (16 x 16, transparent around the drawing), by key:
-// "open", "view logs", "save", "new", "grade", "print", "help", "web help", "lt".
+// "open", "view logs", "save", "new", "grade", "print", "help", "web help", "lt", and
+// for the instructions editor "clear" and "fill".
 // An unknown key gives a null picture.
 QPixmap ToolbarImage(const QString& key);
 

@@ -214,7 +214,6 @@ TEST_F(FrmPropertiesTest, TheViewHoldsEveryControlWithItsCaption) {
     EXPECT_TRUE(child<QLineEdit>(view, "txtInstructionsFileName")->isReadOnly());
     for (const char* box : {"txtOwner", "txtPassword"})
         EXPECT_EQ(child<QLineEdit>(view, box)->maxLength(), 197) << box;
-    EXPECT_TRUE(child<QListWidget>(view, "lstDependancies")->isSortingEnabled());
     EXPECT_EQ(text(view, "Label5"), "  75 %");
 
     struct BarCase {
@@ -567,6 +566,11 @@ TEST_F(FrmPropertiesTest, LoadingWithShowInstructionsOnEntersTheFileOnce) {
     EXPECT_EQ(listed(*view), (QStringList{"Algebra 1.tst", "Algebra 1.txt"}));
     loadedView();
     EXPECT_EQ(infoRecords().size(), 4u);
+    // Loading a header without the option into a view that showed it takes nothing away.
+    changeHeader([](TestRecord& h) { SetField(h.Options, "00011111000" "30"); });
+    view->LoadProperties();
+    EXPECT_FALSE(checked(*view, "chkShowInstructions"));
+    EXPECT_EQ(listed(*view), (QStringList{"Algebra 1.tst", "Algebra 1.txt"}));
 }
 
 // ---- Dependencies ---------------------------------------------------------------
@@ -577,6 +581,14 @@ TEST_F(FrmPropertiesTest, ATestWithoutInfoFileShowsAnEmptyListAndGetsAnEmptyFile
     EXPECT_TRUE(listed(view).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(infoPath()));
     EXPECT_EQ(QFileInfo(infoPath()).size(), 0);
+}
+
+TEST_F(FrmPropertiesTest, TheListIsAlphabeticalWhateverTheLetterCase) {
+    for (const char* name : {"zeta.bmp", "Beta.txt", "alpha.wav", "beta.txt"})
+        ASSERT_TRUE(AppendInfoEntry(ui::ToPath(infoPath()), name).ok);
+    FrmProperties view;
+    EXPECT_EQ(listed(view),
+              (QStringList{"Algebra 1.tst", "alpha.wav", "Beta.txt", "beta.txt", "zeta.bmp"}));
 }
 
 TEST_F(FrmPropertiesTest, TheAddViewAddsTheChosenFileAndClosesOrSaysWhy) {

@@ -2,6 +2,7 @@
 // child windows and their arrangement, the logo panel, About, help and starting the
 // presenter.
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -228,7 +229,7 @@ TEST_F(MDIForm1Test, ToolbarButtonsActByPosition) {
     };
     const Case cases[] = {
         {1, {}, {}},  {2, {}, {"frmNewTest"}}, {3, {}, {"frmEdit"}}, {4, {}, {}},
-        {5, {}, {}},  {6, {}, {}},             {7, {}, {}},          {8, {started}, {}},
+        {5, {}, {}},  {6, {}, {"frmPrintSetup"}}, {7, {}, {}},     {8, {started}, {}},
         {9, {}, {}},  {10, {"open " + help}, {}}, {11, {"open " + web}, {}}, {12, {}, {}},
     };
     for (const Case& c : cases) {
@@ -274,6 +275,18 @@ TEST_F(MDIForm1Test, OnlyTheRightButtonOpensTheToolbarPopup) {
     EXPECT_TRUE(popup(frame)->isVisible());
     popup(frame)->hide();
     EXPECT_TRUE(effects().isEmpty());
+}
+
+TEST_F(MDIForm1Test, TheMenuKeyOpensTheToolbarPopupToo) {
+    Frame frame;
+    showFrame(frame);
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(1, 1), frame.mapToGlobal(QPoint(1, 1)));
+    QCoreApplication::sendEvent(&frame, &byKey);
+    EXPECT_TRUE(popup(frame)->isVisible());
+    popup(frame)->hide();
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(1, 1), frame.mapToGlobal(QPoint(1, 1)));
+    QCoreApplication::sendEvent(&frame, &byMouse);
+    EXPECT_FALSE(popup(frame)->isVisible());
 }
 
 TEST_F(MDIForm1Test, ToolbarPopupItemsStartAsTheToolbarDoes) {
@@ -439,6 +452,13 @@ TEST_F(MDIForm1Test, EditCommandsAreDisabledWhileTheEditorSaysSo) {
     EXPECT_TRUE(child(frame, "mnuPrint")->isEnabled());
     QTest::mouseClick(button(frame, 2), Qt::LeftButton);
     EXPECT_TRUE(children(frame).isEmpty());
+    frame.setEditCommandsEnabled(true);
+    // Forms opened before the editor cannot open a second test while it is open.
+    child(frame, "mnuNew")->trigger();
+    child(frame, "mnuOpen")->trigger();
+    child(frame, "mnuAbout")->trigger();
+    frame.setEditCommandsEnabled(false);
+    EXPECT_EQ(children(frame), QStringList{"frmAbout"});
     frame.setEditCommandsEnabled(true);
     for (QAction* a : commands) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 }

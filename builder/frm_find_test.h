@@ -1,0 +1,41 @@
+// Picks the test file for the print setup view.
+#pragma once
+
+#include <QWidget>
+
+class QKeyEvent;
+class QPushButton;
+
+namespace quorvel::ui {
+class DriveComboBox;
+class FileListBox;
+class FolderListBox;
+}
+
+namespace quorvel::builder {
+
+class FrmFindTest : public QWidget {
+    Q_OBJECT
+public:
+    // The lists start at TestsFolder and its drive.
+    explicit FrmFindTest(QWidget* parent = nullptr);
+
+public slots:
+    void accept();  // "&OK", and a double click on a file
+
+signals:
+    // "&OK" with a file selected: the file's full path. The form then closes.
+    void testChosen(const QString& path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ui::DriveComboBox* Drive1;
+    ui::FolderListBox* Dir1;
+    ui::FileListBox* File1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+};
+
+}  // namespace quorvel::builder

@@ -1,0 +1,271 @@
+#include "instructions_editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <string>
+
+#include "artwork.h"
+#include "builder_state.h"
+#include "form_parts.h"
+#include "instructions.h"
+#include "mdi_form1.h"
+#include "modern_toolbar.h"
+#include "services.h"
+#include "windows.h"
+
+namespace quorvel::builder {
+
+namespace {
+
+constexpr int kViewWidth = 8400, kViewHeight = 6600;  // twips
+
+const QString kTitle = QStringLiteral("Instructions");
+const QString kTitleLead = QStringLiteral("Instructions : ");  // 15 characters
+
+const QString kNoFileName = QStringLiteral("No Filename entered to edit.");
+const QString kCannotOpen = QStringLiteral("The instructions file could not be opened.");
+const QString kCannotSave = QStringLiteral("The instructions could not be saved.");
+const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you have made?");
+const QString kSaveTitle = QStringLiteral("Save Changes");
+
+// Toolbar1, position 1 first; a button without a caption is a separator.
+struct ToolbarPosition {
+    const char* caption;
+    const char* image;
+    const char* toolTip;
+};
+
+const ToolbarPosition kToolbar[FrmInstructions::kToolbarPositions] = {
+    {nullptr, nullptr, nullptr},
+    {"Clear", "clear", "Clear the text from this Instruction file."},
+    {"Properties Fill", "fill", "Create instructions based on Properties."},
+    {nullptr, nullptr, nullptr},
+    {"Save", "save", "Save this Instruction file."},
+    {nullptr, nullptr, nullptr},
+};
+
+QString OsReason(const IoStatus& status) { return QString::fromLocal8Bit(status.message.c_str()); }
+
+}  // namespace
+
+FrmInstructions::FrmInstructions(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName("frmInstructions");
+    setWindowTitle(kTitle);
+
+    buildToolbar();
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setAccessibleName("Instructions");
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->verticalScrollBar()->setAccessibleName("Scroll the instructions");
+    // Tab moves on to the next control, so that the keyboard reaches every one.
+    Text1->setTabChangesFocus(true);
+
+    Command1 = NewButton(this, "Done", "Command1");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, ui::Px(120), ui::Px(120));
+    layout->addWidget(Toolbar1);
+    auto* textRow = new QVBoxLayout;
+    textRow->setContentsMargins(ui::Px(120), 0, 0, 0);
+    textRow->addWidget(Text1, 1);
+    textRow->addWidget(Command1, 0, Qt::AlignRight);
+    layout->addLayout(textRow, 1);
+
+    QList<QWidget*> order;
+    for (QAction* action : toolbarActions_)
+        if (!action->isSeparator()) order << Toolbar1->widgetForAction(action);
+    order << Text1 << Command1;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { instructionsChanged_ = true; });
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    setFixedSize(ui::Px(kViewWidth), ui::Px(kViewHeight));
+}
+
+void FrmInstructions::buildToolbar() {
+    Toolbar1 = new QToolBar("Toolbar", this);
+    Toolbar1->setObjectName("Toolbar1");
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (int position = 1; position <= kToolbarPositions; ++position) {
+        const ToolbarPosition& p = kToolbar[position - 1];
+        if (!p.caption) {
+            toolbarActions_[position - 1] = Toolbar1->addSeparator();
+            continue;
+        }
+        QAction* action = Toolbar1->addAction(QIcon(ui::ToolbarImage(p.image)), p.caption);
+        action->setToolTip(p.toolTip);
+        connect(action, &QAction::triggered, this, [this, position] { toolbarButtonClick(position); });
+        // Reached with Tab and pressed with the space bar, like any button.
+        QWidget* button = Toolbar1->widgetForAction(action);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(p.caption);
+        button->setAccessibleDescription(p.toolTip);
+        toolbarActions_[position - 1] = action;
+    }
+    ApplyToolbarStyle(Toolbar1, 1);
+}
+
+QAction* FrmInstructions::toolbarPosition(int position) const {
+    if (position < 1 || position > kToolbarPositions) return nullptr;
+    return toolbarActions_[position - 1];
+}
+
+void FrmInstructions::toolbarButtonClick(int position) {
+    switch (position) {
+    case 2: Clear(); break;
+    case 3: PropertiesFill(); break;
+    case 5: Save(); break;
+    default: break;  // the separators
+    }
+}
+
+// ---- Opening ----
+
+bool FrmInstructions::openFile(const QString& path) {
+    if (path.isEmpty()) {
+        ui::services().dialogs->message(messageParent(), kNoFileName);
+        return false;
+    }
+    // The one place the builder makes a file by opening it: the instructions file
+    // exists from now on, empty when it was missing.
+    if (!EnsureInstructionsFile(ui::ToPath(path))) {
+        ui::services().dialogs->message(messageParent(), kCannotOpen + "\n" + path);
+        return false;
+    }
+    QString text;
+    if (!readFile(path, &text)) return false;
+    showEditor();
+    Text1->clear();
+    setWindowTitle(kTitleLead + path);
+    Text1->setPlainText(text);
+    instructionsChanged_ = false;
+    opened_ = true;
+    Text1->setFocus();
+    return true;
+}
+
+void FrmInstructions::showEditor() {
+    if (MDIForm1* frame = MainFrame()) {
+        frame->showChild(this);
+        return;
+    }
+    setAttribute(Qt::WA_DeleteOnClose);
+    show();
+    activateWindow();
+}
+
+bool FrmInstructions::readFile(const QString& path, QString* text) {
+    std::string bytes;
+    if (!ReadInstructionsFile(ui::ToPath(path), &bytes)) {
+        ui::services().dialogs->message(messageParent(), kCannotOpen + "\n" + path);
+        return false;
+    }
+    *text = ui::FromFileText(InstructionsBoxText(bytes));
+    return true;
+}
+
+QWidget* FrmInstructions::messageParent() {
+    if (isVisible()) return this;
+    return MainFrame();
+}
+
+// ---- The text and the file ----
+
+QString FrmInstructions::editedPath() const { return windowTitle().mid(kTitleLead.size()); }
+
+QString FrmInstructions::boxText() const {
+    // The raw text keeps no-break spaces; its paragraph ends are the line breaks.
+    QString text = Text1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void FrmInstructions::Clear() { Text1->clear(); }
+
+bool FrmInstructions::SaveInstructionsFile() {
+    const QString path = editedPath();
+    const IoStatus status =
+        WriteInstructionsFile(ui::ToPath(path), SavedInstructionsText(ui::ToFileText(boxText())));
+    if (status) return true;
+    ui::services().dialogs->message(messageParent(), kCannotSave + "\n" + path + "\n" + OsReason(status));
+    return false;
+}
+
+void FrmInstructions::Save() {
+    // Text that did not reach the file still counts as changed.
+    if (SaveInstructionsFile()) instructionsChanged_ = false;
+}
+
+void FrmInstructions::PropertiesFill() {
+    const std::string block = PropertiesFillBlockFor(State().CurrentTestPath);
+    const QString path = editedPath();
+    const IoStatus status = WriteInstructionsFile(
+        ui::ToPath(path), FilledInstructionsText(ui::ToFileText(boxText()), block));
+    if (!status) {
+        ui::services().dialogs->message(messageParent(), kCannotSave + "\n" + path + "\n" + OsReason(status));
+        return;
+    }
+    QString text;
+    if (!readFile(path, &text)) return;
+    Text1->setPlainText(text);
+    instructionsChanged_ = true;
+}
+
+// ---- Closing ----
+
+void FrmInstructions::closeEvent(QCloseEvent* event) {
+    if (instructionsChanged_) {
+        instructionsChanged_ = false;
+        if (ui::services().dialogs->askYesNo(this, kSaveQuestion, kSaveTitle) && !SaveInstructionsFile()) {
+            // The text is still only here: the editor stays, and asks again next time.
+            instructionsChanged_ = true;
+            event->ignore();
+            return;
+        }
+    }
+    closed_ = true;
+    QWidget::closeEvent(event);
+}
+
+// ---- Edit in the properties view ----
+
+FrmInstructions* OpenInstructionsView() {
+    QList<QWidget*> candidates;
+    if (MDIForm1* frame = MainFrame())
+        for (QMdiSubWindow* sub : frame->area()->subWindowList()) candidates << sub->widget();
+    candidates << QApplication::topLevelWidgets();
+    for (QWidget* widget : candidates)
+        if (auto* editor = qobject_cast<FrmInstructions*>(widget); editor && editor->isOpen())
+            return editor;
+    return nullptr;
+}
+
+void OpenInstructionsEditor(const QString& path) {
+    if (FrmInstructions* open = OpenInstructionsView()) {
+        open->openFile(path);
+        return;
+    }
+    auto* editor = new FrmInstructions;
+    if (!editor->openFile(path)) delete editor;
+}
+
+}  // namespace quorvel::builder

@@ -1,0 +1,81 @@
+// The instructions editor: the text a test's taker reads before the test, typed by
+// hand or composed from the test's saved settings ("Properties Fill").
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QAction;
+class QCloseEvent;
+class QPlainTextEdit;
+class QPushButton;
+class QToolBar;
+
+namespace quorvel::builder {
+
+class FrmInstructions : public QWidget {
+    Q_OBJECT
+public:
+    // Toolbar1's six positions; buttons have no keys, a click goes by position.
+    static constexpr int kToolbarPositions = 6;
+
+    explicit FrmInstructions(QWidget* parent = nullptr);
+
+    // Edit: opens the editor on the instructions file at `path` (made empty when
+    // missing), or reads it again when the editor is open, replacing the text without
+    // a question. An empty path, or one that is no regular file or cannot be made or
+    // read, is reported and leaves the editor as it was; false then.
+    bool openFile(const QString& path);
+
+    // The toolbar's buttons.
+    void Clear();           // "Clear": empties the text
+    void PropertiesFill();  // "Properties Fill": the settings' block appended and read back
+    void Save();            // "Save": SaveInstructionsFile, then the text counts as unchanged
+    // Writes the text and a line end to the file named by the title. A failure is
+    // reported (the old file stays as it was); false then.
+    bool SaveInstructionsFile();
+
+    // A click on Toolbar1's button at `position` (1 to 6).
+    void toolbarButtonClick(int position);
+    // What stands at Toolbar1's `position` (1 to 6): a button's action or a separator.
+    QAction* toolbarPosition(int position) const;
+
+    // The file being edited: the title without "Instructions : ".
+    QString editedPath() const;
+    // InstructionsChanged: set by every change of the text, cleared by Edit's load and
+    // by Save.
+    bool instructionsChanged() const { return instructionsChanged_; }
+    // Opened on a file and not closed since.
+    bool isOpen() const { return opened_ && !closed_; }
+
+protected:
+    // Done, the close box or the main window closing: the save question when the text
+    // changed. A save that fails keeps the editor open, with its text.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolbar();
+    void showEditor();
+    // The file at `path` as the box shows it; a failure is reported.
+    bool readFile(const QString& path, QString* text);
+    QString boxText() const;
+    QWidget* messageParent();
+
+    QToolBar* Toolbar1;
+    QPlainTextEdit* Text1;
+    QPushButton* Command1;
+    std::array<QAction*, kToolbarPositions> toolbarActions_{};
+    bool instructionsChanged_ = false;
+    bool opened_ = false;
+    bool closed_ = false;
+};
+
+// Edit in the properties view: the open instructions editor (in the main window, or
+// on its own when there is none) or a new one, opened on `path`.
+void OpenInstructionsEditor(const QString& path);
+// The instructions editor that is open, or null.
+FrmInstructions* OpenInstructionsView();
+
+}  // namespace quorvel::builder
