@@ -23,6 +23,7 @@
 #include "builder_state.h"
 #include "frm_about.h"
 #include "frm_edit.h"
+#include "frm_log.h"
 #include "frm_logo.h"
 #include "frm_new_test.h"
 #include "frm_print_setup.h"
@@ -404,7 +405,7 @@ void MDIForm1::createNewTest() { showSingleForm<FrmNewTest>(); }
 
 // Printing and the score logs arrive with their views.
 void MDIForm1::printTests() { OpenPrintSetup(); }
-void MDIForm1::viewScoreLogs() {}
+void MDIForm1::viewScoreLogs() { OpenScoreLogViewer(); }
 
 void MDIForm1::launchPresenter() {
     const BuilderState& s = State();

@@ -74,7 +74,7 @@ public slots:
     void openExistingTest();  // "&Open an Existing Test"
     void createNewTest();     // "Create a &New Test"
     void printTests();        // "&Print Test(s)"
-    void viewScoreLogs();     // "View Score &Logs": made by the score log viewer
+    void viewScoreLogs();     // "View Score &Logs"
     void launchPresenter();   // "Launch Quorvel Dovetto"
     void showHelp();          // "Help using Quorvel"
     void showWebHelp();       // "Help via " + the maker's web site

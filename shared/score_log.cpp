@@ -1,8 +1,10 @@
 // Score logs: 113-byte records, appended under an advisory lock.
 #include "score_log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "file_io.h"
 #include "test_record.h"
@@ -88,6 +90,39 @@ IoStatus ReadScoreLog(const std::string& path, std::vector<ScoreLogRecord>* reco
     }
     if (IoStatus st = fd.Close(); !st) return st;
     *records = std::move(read);
+    return IoStatus::Success();
+}
+
+IoStatus ForEachScoreLogRecord(const std::string& path, long maxRecords,
+                               const std::function<void(const ScoreLogRecord&)>& visit) {
+    detail::Fd fd;
+    // Without O_NONBLOCK, opening a pipe that has no writer would wait for one.
+    if (IoStatus st = fd.Open(path, O_RDONLY | O_NONBLOCK); !st) return st;
+    struct stat info {};
+    if (IoStatus st = fd.Examine(&info); !st) return st;
+    if (!S_ISREG(info.st_mode)) return IoStatus::Failure("Not a score log file: " + path);
+    (void)fd.Lock(LOCK_SH);  // as in ReadScoreLog: waits for an append in progress
+    const long long length = static_cast<long long>(info.st_size);
+    const long count = ScoreLogCountForLength(length);
+    const long visited = std::min(count, std::max(0L, maxRecords));
+
+    constexpr long kRecordsPerRead = 512;
+    constexpr long long kSize = static_cast<long long>(kScoreLogRecordSize);
+    std::vector<unsigned char> block(static_cast<std::size_t>(kRecordsPerRead * kSize));
+    for (long first = 0; first < visited; first += kRecordsPerRead) {
+        const long records = std::min(kRecordsPerRead, visited - first);
+        const long long offset = first * kSize;
+        const long long wanted = std::min(records * kSize, length - offset);
+        // The rest of a short last record, and whatever a shrinking file no longer
+        // holds, reads as zero bytes.
+        std::fill(block.begin(), block.begin() + records * kSize, 0);
+        if (IoStatus st = fd.ReadAt(block.data(), static_cast<std::size_t>(wanted), offset); !st)
+            return st;
+        for (long r = 0; r < records; ++r) visit(DecodeScoreLogRecord(block.data() + r * kSize));
+    }
+    if (IoStatus st = fd.Close(); !st) return st;
+    if (visited < count)
+        return IoStatus::Failure("Too many records to read in " + path + ": " + std::to_string(count));
     return IoStatus::Success();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,15 @@ long ScoreLogCountForLength(long long fileLength);
 IoStatus AppendScoreLog(const std::string& path, const ScoreLogRecord& record);
 // Reads records 1 .. count in order.
 IoStatus ReadScoreLog(const std::string& path, std::vector<ScoreLogRecord>* records);
+
+// Hands records 1 .. count to `visit` in order, reading the file a block of records at
+// a time, so that memory does not grow with the file. A short last record (a rest of
+// more than half a record) is read from the bytes that are there, the missing bytes
+// as zero bytes; nothing past the length counted at opening is read. A file that is no
+// regular file (a folder, a pipe, a device) is an error, found without waiting on it.
+// At most `maxRecords` records are visited: a log that holds more is an error after
+// them. A failed read is an error after the records visited before it.
+IoStatus ForEachScoreLogRecord(const std::string& path, long maxRecords,
+                               const std::function<void(const ScoreLogRecord&)>& visit);
 
 }  // namespace quorvel

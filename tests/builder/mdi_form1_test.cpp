@@ -229,7 +229,7 @@ TEST_F(MDIForm1Test, ToolbarButtonsActByPosition) {
     };
     const Case cases[] = {
         {1, {}, {}},  {2, {}, {"frmNewTest"}}, {3, {}, {"frmEdit"}}, {4, {}, {}},
-        {5, {}, {}},  {6, {}, {"frmPrintSetup"}}, {7, {}, {}},     {8, {started}, {}},
+        {5, {}, {}},  {6, {}, {"frmPrintSetup"}}, {7, {}, {"frmLog"}}, {8, {started}, {}},
         {9, {}, {}},  {10, {"open " + help}, {}}, {11, {"open " + web}, {}}, {12, {}, {}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,72 @@
+// The score log viewer: drive, folder and file lists on the left, the records of the
+// chosen ".log" file on the right.
+#pragma once
+
+#include <QWidget>
+
+#include "score_log_text.h"
+
+class QEvent;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quorvel::ui {
+class DriveComboBox;
+class FileListBox;
+class FolderListBox;
+class PictureBox;
+}
+
+namespace quorvel::builder {
+
+class FrmLog : public QWidget {
+    Q_OBJECT
+public:
+    // Fixed size, no minimise or maximise button; the lists start at the starting folder.
+    explicit FrmLog(QWidget* parent = nullptr);
+
+    // Reads logs with `reader` instead of the file reader (for tests).
+    void setScoreLogReader(ScoreLogReader reader) { reader_ = std::move(reader); }
+    // True once the viewer has accepted to close.
+    bool isClosed() const { return closed_; }
+
+public slots:
+    // Puts the lists on the folder of CurrentTestPath, or on the current working
+    // folder when no test has been created or opened. Runs on every activation.
+    void setStartingFolder();
+    void driveChosen(const QString& mountPoint);  // another drive in Drive3
+    // Shows every record of `fileName` in File3's folder, replacing the text; a log
+    // that cannot be read keeps the blocks read before the failure and shows a message.
+    void ShowScoreLog(const QString& fileName);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void childWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
+
+private:
+    void buildControls();
+
+    ScoreLogReader reader_ = ForEachScoreLogRecord;
+    bool closed_ = false;
+
+    ui::PictureBox* Image1;
+    QLabel* Label1;
+    QFrame* Frame2;
+    ui::DriveComboBox* Drive3;
+    ui::FolderListBox* Dir3;
+    ui::FileListBox* File3;
+    QFrame* Frame1;
+    QPlainTextEdit* Text1;
+    QPushButton* Command1;
+};
+
+// Shows the one score log viewer, the open one when there is one: as a child window
+// of the builder's main window, or on its own when there is no main window.
+FrmLog* OpenScoreLogViewer();
+
+}  // namespace quorvel::builder
