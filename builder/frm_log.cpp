@@ -1,7 +1,10 @@
 #include "frm_log.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -181,6 +184,10 @@ void FrmLog::ShowScoreLog(const QString& fileName) {
     Text1->clear();
     const std::string path = JoinPath(ui::ToPath(File3->path()), ui::ToPath(fileName));
     QString text;
+    // Room for the whole text at once: a block takes about 130 characters.
+    const qint64 records = std::min<qint64>(QFileInfo(ui::FromPath(path)).size() / 113 + 1,
+                                            kMaxShownLogRecords);
+    text.reserve(static_cast<qsizetype>(records * 130));
     const ScoreLogOutcome log = ForEachScoreLogTextPiece(
         path, kRecordsPerParagraph, [&text](const std::string& piece) { AppendParagraph(piece, &text); },
         reader_);
