@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -115,10 +117,79 @@ void FileListBox::keyPressEvent(QKeyEvent* event) {
 
 // ---- FolderListBox ----
 
+namespace {
+
+// Paints each row of a folder list indented by its depth.
+class IndentingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem shifted(option);
+        shifted.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += indent(option, index);
+        return size;
+    }
+
+private:
+    // One step is a little over half an icon, so each level's icon sits under the
+    // name of the level above.
+    static int indent(const QStyleOptionViewItem& option, const QModelIndex& index) {
+        const int step = option.decorationSize.width() / 2 + 2;
+        return step * index.data(FolderListBox::DepthRole).toInt();
+    }
+};
+
+// The folders from the root down to `folder` (a clean absolute path), root first.
+QStringList WayDownTo(const QString& folder) {
+    QStringList way{folder};
+    while (!QDir(way.front()).isRoot()) {
+        const QString above = QDir::cleanPath(way.front() + QStringLiteral("/.."));
+        if (above == way.front()) break;
+        way.prepend(above);
+    }
+    return way;
+}
+
+}  // namespace
+
 FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAccessibleName(QStringLiteral("Folders"));
+    setItemDelegate(new IndentingDelegate(this));
+    // Small icons, the same size for open and closed folders.
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    setIconSize(QSize(icon, icon));
     connect(this, &QListWidget::itemDoubleClicked, this, &FolderListBox::enter);
+}
+
+QListWidgetItem* FolderListBox::addFolderRow(const QString& folder, int depth, Place place) {
+    const bool root = QDir(folder).isRoot();
+    const QString name = root ? folder : QFileInfo(folder).fileName();
+    auto* row = new QListWidgetItem(name, this);
+    row->setData(PathRole, folder);
+    row->setData(DepthRole, depth);
+    row->setData(Qt::AccessibleTextRole, name);
+    row->setToolTip(folder);
+    // The way down is open; the subfolders are closed.
+    const auto icon = place == Place::Below ? QStyle::SP_DirIcon : QStyle::SP_DirOpenIcon;
+    row->setIcon(style()->standardIcon(icon, nullptr, this));
+    row->setData(Qt::AccessibleDescriptionRole,
+                 place == Place::Current ? QStringLiteral("Current folder")
+                 : place == Place::Above ? QStringLiteral("Folder above")
+                                         : QStringLiteral("Subfolder"));
+    if (place == Place::Current) {
+        QFont bold = font();
+        bold.setBold(true);
+        row->setFont(bold);
+    }
+    return row;
 }
 
 bool FolderListBox::setPath(const QString& folder) {
@@ -128,16 +199,18 @@ bool FolderListBox::setPath(const QString& folder) {
     QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     std::sort(names.begin(), names.end(), LessIgnoringCase);
     clear();
-    if (!dir.isRoot()) {
-        auto* up = new QListWidgetItem(QStringLiteral(".."), this);
-        up->setData(Qt::UserRole, QDir::cleanPath(dir.absoluteFilePath(QStringLiteral(".."))));
-        up->setToolTip(QStringLiteral("The folder above"));
+    const QStringList way = WayDownTo(listable);
+    QListWidgetItem* current = nullptr;
+    for (int depth = 0; depth < way.size(); ++depth) {
+        const bool last = depth + 1 == way.size();
+        current = addFolderRow(way[depth], depth, last ? Place::Current : Place::Above);
     }
-    for (const QString& name : names) {
-        auto* item = new QListWidgetItem(name, this);
-        item->setData(Qt::UserRole, dir.absoluteFilePath(name));
-    }
-    setCurrentRow(count() > 0 ? 0 : -1, QItemSelectionModel::NoUpdate);
+    for (const QString& name : names)
+        addFolderRow(dir.absoluteFilePath(name), int(way.size()), Place::Below);
+    // Only a double-click or Enter moves the list, so making the row current is safe.
+    setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(current);
+    setAccessibleDescription(listable);
     const bool changed = listable != path_;
     path_ = listable;
     if (changed) emit pathChanged(path_);
@@ -146,7 +219,8 @@ bool FolderListBox::setPath(const QString& folder) {
 
 void FolderListBox::enter(QListWidgetItem* item) {
     if (!item) return;
-    setPath(item->data(Qt::UserRole).toString());
+    const QString folder = item->data(PathRole).toString();
+    if (folder != path_) setPath(folder);
 }
 
 void FolderListBox::keyPressEvent(QKeyEvent* event) {

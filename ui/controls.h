@@ -59,12 +59,20 @@ private:
     QString path_;
 };
 
-// The subfolders of one folder; a double-click or Enter enters one (".." goes up).
+// The way to one folder and its subfolders: a row for each folder from the root
+// down to the current one, each indented one step more than the one above (the
+// current folder's row open and in bold), then the current folder's subfolders one
+// step further in. A double-click or Enter enters a row's folder; Backspace goes up.
 class FolderListBox : public QListWidget {
     Q_OBJECT
 public:
+    // A row's full folder path (Qt::UserRole) and how many steps it is indented.
+    static constexpr int PathRole = Qt::UserRole;
+    static constexpr int DepthRole = Qt::UserRole + 1;
+
     explicit FolderListBox(QWidget* parent = nullptr);
     // False (and nothing changes) when `folder` does not exist or cannot be listed.
+    // Afterwards the current folder's row is the current row.
     bool setPath(const QString& folder);
     QString path() const { return path_; }
 
@@ -76,6 +84,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    enum class Place { Above, Current, Below };
+    QListWidgetItem* addFolderRow(const QString& folder, int depth, Place place);
     void enter(QListWidgetItem* item);
 
     QString path_;

@@ -3,8 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,35 +144,124 @@ TEST_F(FileListBoxTest, ClicksAndKeyboardMovesReportTheChosenFile) {
     EXPECT_TRUE(list.selectedFileName().isEmpty());
 }
 
-TEST(FolderListBox, ListsSubfoldersUnderTheWayUpAndEntersThemByMouseOrKeyboard) {
-    QTemporaryDir dir;
-    QDir root(dir.path());
-    ASSERT_TRUE(root.mkdir("Beta") && root.mkdir("alpha") && root.mkpath("alpha/inner"));
-    Touch(root.filePath("file.txt"));
+class FolderListBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(top.mkdir("Beta") && top.mkdir("alpha") && top.mkpath("alpha/inner"));
+        Touch(top.filePath("file.txt"));
+        list.resize(300, 400);
+        list.show();
+    }
 
+    // The folder names from the root down to `folder`: the rows of the way down.
+    static QStringList WayDownTo(const QString& folder) {
+        return QStringList{"/"} + folder.split('/', Qt::SkipEmptyParts);
+    }
+    static QString Row(const QListWidgetItem* row, int role) { return row->data(role).toString(); }
+    static int Depth(const QListWidgetItem* row) {
+        return row->data(FolderListBox::DepthRole).toInt();
+    }
+    bool HasIcon(const QListWidgetItem* row, QStyle::StandardPixmap kind) const {
+        const QIcon wanted = list.style()->standardIcon(kind, nullptr, &list);
+        return row->icon().pixmap(16).toImage() == wanted.pixmap(16).toImage();
+    }
+    QString current() const { return list.currentItem() ? list.currentItem()->text() : QString(); }
+
+    QTemporaryDir dir;
+    QDir top{dir.path()};
     FolderListBox list;
-    list.resize(200, 200);
-    list.show();
-    QSignalSpy moved(&list, &FolderListBox::pathChanged);
+};
+
+TEST_F(FolderListBoxTest, ShowsTheWayDownToTheFolderThenItsSubfolders) {
     ASSERT_TRUE(list.setPath(dir.path()));
-    EXPECT_EQ(Texts(list), QStringList({"..", "alpha", "Beta"}));
-    EXPECT_FALSE(list.setPath(root.filePath("nowhere")));
-    EXPECT_EQ(list.path(), dir.path());
+    const QStringList way = WayDownTo(dir.path());
+    EXPECT_EQ(Texts(list), way + QStringList({"alpha", "Beta"}));
+    EXPECT_EQ(list.accessibleDescription(), dir.path());
+
+    // Each row one step further in than the one above; the subfolders one step below the folder.
+    const int here = int(way.size()) - 1;
+    for (int row = 0; row < list.count(); ++row)
+        EXPECT_EQ(Depth(list.item(row)), std::min(row, here + 1)) << row;
+    EXPECT_EQ(Row(list.item(0), FolderListBox::PathRole), "/");
+    EXPECT_EQ(Row(list.item(0), Qt::AccessibleTextRole), "/");
+    EXPECT_EQ(Row(list.item(here + 1), Qt::AccessibleTextRole), "alpha");
+    EXPECT_EQ(Row(list.item(here + 1), FolderListBox::PathRole), top.filePath("alpha"));
+
+    // Only the folder's own row is marked: open icon, bold, and told to assistive tools.
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem* item = list.item(row);
+        SCOPED_TRACE(item->text().toStdString());
+        EXPECT_EQ(item->font().bold(), row == here);
+        EXPECT_EQ(Row(item, Qt::AccessibleDescriptionRole) == "Current folder", row == here);
+        EXPECT_TRUE(HasIcon(item, row > here ? QStyle::SP_DirIcon : QStyle::SP_DirOpenIcon));
+    }
+    EXPECT_EQ(list.currentRow(), here);
+    EXPECT_TRUE(list.item(here)->isSelected());
+
+    // The root has no way above it.
+    ASSERT_TRUE(list.setPath("/"));
+    EXPECT_EQ(Texts(list).count("/"), 1);
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(list.accessibleDescription(), "/");
+}
+
+TEST_F(FolderListBoxTest, AFolderThatCannotBeListedChangesNothing) {
+    ASSERT_TRUE(list.setPath(dir.path()));
+    const QStringList rows = Texts(list);
+    QSignalSpy moved(&list, &FolderListBox::pathChanged);
+    for (const QString& bad : {top.filePath("nowhere"), top.filePath("file.txt"), QString()}) {
+        EXPECT_FALSE(list.setPath(bad)) << bad.toStdString();
+        EXPECT_EQ(list.path(), dir.path());
+        EXPECT_EQ(Texts(list), rows);
+    }
+    EXPECT_EQ(moved.count(), 0);
+}
+
+TEST_F(FolderListBoxTest, EntersSubfoldersAndFoldersAboveByMouseOrKeyboard) {
+    ASSERT_TRUE(list.setPath(dir.path()));
+    QSignalSpy moved(&list, &FolderListBox::pathChanged);
+    const QString above = QFileInfo(dir.path()).absolutePath();
 
     Click(list, "alpha", true);
-    EXPECT_EQ(list.path(), root.filePath("alpha"));
-    EXPECT_EQ(Texts(list), QStringList({"..", "inner"}));
+    EXPECT_EQ(list.path(), top.filePath("alpha"));
+    EXPECT_EQ(Texts(list), WayDownTo(dir.path()) + QStringList({"alpha", "inner"}));
+    EXPECT_EQ(current(), "alpha");
 
-    list.setCurrentItem(Find(list, ".."));
+    // The keyboard starts on the folder's own row: Down, Enter goes into the first subfolder.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
     QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(list.path(), top.filePath("alpha/inner"));
+    EXPECT_EQ(current(), "inner");
+
+    // Entering the folder's own row leaves the list as it is, not even listed again
+    // (a folder made meanwhile does not show up).
+    const QStringList rows = Texts(list);
+    ASSERT_TRUE(top.mkpath("alpha/inner/made-meanwhile"));
+    QTest::keyClick(&list, Qt::Key_Return);
+    Click(list, "inner", true);
+    EXPECT_EQ(list.path(), top.filePath("alpha/inner"));
+    EXPECT_EQ(Texts(list), rows);
+
+    // A folder on the way down is entered by Enter, and its row becomes the current one.
+    list.setCurrentItem(Find(list, QFileInfo(dir.path()).fileName()));
+    QTest::keyClick(&list, Qt::Key_Enter);
     EXPECT_EQ(list.path(), dir.path());
+    EXPECT_EQ(list.currentRow(), int(WayDownTo(dir.path()).size()) - 1);
 
-    ASSERT_EQ(moved.count(), 3);
-    EXPECT_EQ(moved[1][0].toString(), root.filePath("alpha"));
-    EXPECT_EQ(moved[2][0].toString(), dir.path());
-
+    // Backspace goes up, and stops at the root.
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    EXPECT_EQ(list.path(), above);
+    EXPECT_EQ(current(), QFileInfo(above).fileName());
     ASSERT_TRUE(list.setPath("/"));
-    EXPECT_FALSE(Texts(list).contains(".."));
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    EXPECT_EQ(list.path(), "/");
+
+    const QStringList expected = {top.filePath("alpha"), top.filePath("alpha/inner"), dir.path(),
+                                  above, "/"};
+    ASSERT_EQ(moved.count(), expected.size());
+    for (int i = 0; i < moved.count(); ++i) EXPECT_EQ(moved[i][0].toString(), expected[i]);
 }
 
 TEST(DriveComboBox, OffersTheMountedFileSystemsRootFirst) {
