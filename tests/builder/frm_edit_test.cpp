@@ -26,6 +26,7 @@
 #include "test_doubles.h"
 #include "test_record.h"
 #include "windows.h"
+#include "work_folder.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;
@@ -34,23 +35,19 @@ namespace {
 
 const QString kDenied = "Incorrect Name and/or Password. Access Denied.";
 
-class FrmEditTest : public ::testing::Test {
+class FrmEditTest : public BuilderWorkFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previousCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        BuilderWorkFolderTest::SetUp();
         QDir(dir.path()).mkpath("Tests/Other");
-        State() = BuilderState{};
         State().TestsFolder = ui::ToPath(tests());
-        EncryptionActive = 0;
         writeTest("Plain.tst", false);
         writeTest("Secret.tst", true);
         QFile empty(tests() + "/Empty.tst");
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     }
     void TearDown() override {
-        QDir::setCurrent(previousCwd);
+        BuilderWorkFolderTest::TearDown();
         EncryptionActive = 0;
     }
 
@@ -86,8 +83,6 @@ protected:
     }
     QStringList messages() const { return services.dialogs.messages(); }
 
-    QTemporaryDir dir;
-    QString previousCwd;
     ui::TestServices services;
 };
 

@@ -29,6 +29,7 @@
 #include "score_log.h"
 #include "test_doubles.h"
 #include "windows.h"
+#include "work_folder.h"
 
 // Texts in failure reports as text.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -58,15 +59,12 @@ QString Block(const QString& name, const QString& time, const QString& date, con
            "\n # QUESTIONS  : " + questions + "\n TEST SCORE   : " + score + "%\n\n";
 }
 
-class FrmLogTest : public ::testing::Test {
+class FrmLogTest : public BuilderWorkFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previousCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        BuilderWorkFolderTest::SetUp();
         QDir(dir.path()).mkpath("Tests/Other");
         QDir(dir.path()).mkpath("Work");
-        State() = BuilderState{};
         writeLog("Tests/Ann.log", {MakeScoreLogRecord("Algebra 1", "12/11/98", "3:45:12 PM", 80, 10),
                                    MakeScoreLogRecord("Caf\xE9 Latin", "12/12/98", "9:01:00 AM", 100, 4),
                                    MakeScoreLogRecord("Chemistry", "1/2/99", "10:15:30 AM", 0, -2)});
@@ -75,7 +73,7 @@ protected:
         writeLog("Work/Cwd.log", {});
     }
     void TearDown() override {
-        QDir::setCurrent(previousCwd);
+        BuilderWorkFolderTest::TearDown();
         State() = BuilderState{};
     }
 
@@ -116,8 +114,6 @@ protected:
                             Block("Chemistry", "10:15:30 AM", "1/2/99", "-2", "0");
     const QString bobText = Block("Geometry", "1:00:00 PM", "2/3/99", "8", "50");
 
-    QTemporaryDir dir;
-    QString previousCwd;
     ui::TestServices services;
 };
 

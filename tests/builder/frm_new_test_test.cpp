@@ -29,6 +29,7 @@
 #include "test_doubles.h"
 #include "test_record.h"
 #include "windows.h"
+#include "work_folder.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;
@@ -47,19 +48,16 @@ QByteArray FileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class FrmNewTestTest : public ::testing::Test {
+class FrmNewTestTest : public BuilderWorkFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previousCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        BuilderWorkFolderTest::SetUp();
         QDir(dir.path()).mkpath("Tests/Chosen");
-        State() = BuilderState{};
         State().TestsFolder = ui::ToPath(tests());
         EncryptionActive = 1;
     }
     void TearDown() override {
-        QDir::setCurrent(previousCwd);
+        BuilderWorkFolderTest::TearDown();
         EncryptionActive = 0;
     }
 
@@ -84,8 +82,6 @@ protected:
         return form;
     }
 
-    QTemporaryDir dir;
-    QString previousCwd;
     ui::TestServices services;
 };
 

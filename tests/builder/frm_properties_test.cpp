@@ -33,6 +33,7 @@
 #include "test_doubles.h"
 #include "test_record.h"
 #include "windows.h"
+#include "work_folder.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;
@@ -76,15 +77,11 @@ std::string Bytes(const QString& path) {
 
 std::string InfoRecord(const std::string& text) { return text + std::string(100 - text.size(), ' '); }
 
-class FrmPropertiesTest : public ::testing::Test {
+class FrmPropertiesTest : public BuilderWorkFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previousCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        State() = BuilderState{};
+        BuilderWorkFolderTest::SetUp();
         State().CurrentTestPath = ui::ToPath(testPath());
-        EncryptionActive = 0;
         // A new test as creating one leaves it.
         TestRecord header{};
         SetField(header::Owner(header), "Ms Rivera");
@@ -97,7 +94,7 @@ protected:
     }
     void TearDown() override {
         QFile::setPermissions(testPath(), QFile::ReadOwner | QFile::WriteOwner);
-        QDir::setCurrent(previousCwd);
+        BuilderWorkFolderTest::TearDown();
         State() = BuilderState{};
         EncryptionActive = 0;
     }
@@ -160,8 +157,6 @@ protected:
     // Runs the deletions that closing a window queued.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    QTemporaryDir dir;
-    QString previousCwd;
     ui::TestServices services;
 };
 

@@ -33,6 +33,7 @@
 #include "test_doubles.h"
 #include "test_record.h"
 #include "windows.h"
+#include "work_folder.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;
@@ -81,15 +82,11 @@ protected:
     void endProgram() override { ++ended; }
 };
 
-class FrmInstructionsTest : public ::testing::Test {
+class FrmInstructionsTest : public BuilderWorkFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previousCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        State() = BuilderState{};
+        BuilderWorkFolderTest::SetUp();
         State().CurrentTestPath = ui::ToPath(dir.filePath("Algebra 1.tst"));
-        EncryptionActive = 0;
         saveHeader("00011111000" "30");
     }
     void TearDown() override {
@@ -99,7 +96,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* editor = qobject_cast<FrmInstructions*>(w)) left << editor;
         for (const QPointer<FrmInstructions>& editor : left) delete editor.data();
-        QDir::setCurrent(previousCwd);
+        BuilderWorkFolderTest::TearDown();
         State() = BuilderState{};
         EncryptionActive = 0;
     }
@@ -165,8 +162,6 @@ protected:
         return watched.isNull();
     }
 
-    QTemporaryDir dir;
-    QString previousCwd;
     ui::TestServices services;
 };
 

@@ -30,6 +30,7 @@
 #include "mdi_form1.h"
 #include "test_doubles.h"
 #include "windows.h"
+#include "work_folder.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;
@@ -75,13 +76,10 @@ void MakeProgram(const QString& path, bool executable = true) {
     ASSERT_TRUE(file.setPermissions(rights));
 }
 
-class MDIForm1Test : public ::testing::Test {
+class MDIForm1Test : public BuilderWorkFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previousCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        State() = BuilderState{};
+        BuilderWorkFolderTest::SetUp();
         previousPath = qgetenv("PATH");
         // Nothing on the search path unless a test puts it there.
         ASSERT_TRUE(searchPath.isValid());
@@ -89,7 +87,7 @@ protected:
     }
     void TearDown() override {
         qputenv("PATH", previousPath);
-        QDir::setCurrent(previousCwd);
+        BuilderWorkFolderTest::TearDown();
     }
 
     template <typename T = QAction>
@@ -129,9 +127,7 @@ protected:
         services.dialogs.shown.clear();
     }
 
-    QTemporaryDir dir;
     QTemporaryDir searchPath;
-    QString previousCwd;
     QByteArray previousPath;
     ui::TestServices services;
 };
