@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "codepage.h"
 #include "field_cipher.h"
 #include "paths.h"
 #include "properties.h"  // LoadsEncrypted
@@ -224,8 +225,11 @@ std::string PropertiesFillBlock(const TestRecord& header, const std::string& tes
 std::string PropertiesFillBlockFor(const std::string& testPath) {
     TestRecord header{};
     if (!ReadTestRecord(testPath, 1, &header)) header = TestRecord{};
-    EncryptionActive = LoadsEncrypted(header) ? 1 : 0;
-    return PropertiesFillBlock(header, TestNameOf(testPath), ReadTestOwner(testPath));
+    // The owner is deciphered as the test's own header says, whatever test the rest
+    // of the builder has at hand; the name becomes file text like the rest.
+    const std::string owner =
+        ValueText(DecryptField(FieldText(header::Owner(header)), LoadsEncrypted(header)));
+    return PropertiesFillBlock(header, Utf8ToCp1252(TestNameOf(testPath)), owner);
 }
 
 std::string SavedInstructionsText(const std::string& boxText) {
@@ -267,7 +271,10 @@ IoStatus ReadInstructionsFile(const std::string& path, std::string* bytes, std::
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return Reason(errno);
     if (!S_ISREG(st.st_mode)) return NotARegularFile();
-    std::string data(std::min<std::size_t>(limit, static_cast<std::size_t>(std::max<off_t>(st.st_size, 0))), '\0');
+    // A file too long to be read whole is not opened at all, so that a save can never
+    // write it back shortened.
+    if (static_cast<unsigned long long>(std::max<off_t>(st.st_size, 0)) > limit) return Reason(EFBIG);
+    std::string data(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), '\0');
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::read(fd.get(), data.data() + done, data.size() - done);

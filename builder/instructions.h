@@ -13,7 +13,7 @@
 
 namespace quorvel::builder {
 
-// The most of an instructions file that is read; the rest of a longer file is left out.
+// The longest instructions file that is opened; a longer one is refused whole.
 constexpr std::size_t kMaxInstructionsBytes = 4 * 1024 * 1024;
 
 // ---- Texts ------------------------------------------------------------------------
@@ -52,8 +52,8 @@ std::string InstructionsBoxText(const std::string& fileBytes);
 // is not a regular file (a folder, a pipe, a device) is refused and left alone.
 IoStatus EnsureInstructionsFile(const std::string& path);
 
-// Reads the file at `path`, at most `limit` bytes. Only a regular file is read; the
-// file is opened so that nothing can make the read wait.
+// Reads the whole file at `path`; a file longer than `limit` bytes is refused. Only a
+// regular file is read; the file is opened so that nothing can make the read wait.
 IoStatus ReadInstructionsFile(const std::string& path, std::string* bytes,
                               std::size_t limit = kMaxInstructionsBytes);
 

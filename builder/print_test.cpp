@@ -260,11 +260,15 @@ KeepTestState::~KeepTestState() {
 
 std::string PrintTest(const PrintSetup& setup,
                       const std::function<void(const ui::PrintJob&)>& send) {
-    const KeepTestState keep;
-    PrintPlan plan;
-    if (std::string refusal = CheckPrint(setup, &plan); !refusal.empty()) return refusal;
     ui::PrintJob job;
-    if (std::string refusal = BuildTestPrint(setup, plan, &job); !refusal.empty()) return refusal;
+    {
+        // The builder is as it was before the job goes out: the print service may
+        // open a dialog, and other views may act meanwhile.
+        const KeepTestState keep;
+        PrintPlan plan;
+        if (std::string refusal = CheckPrint(setup, &plan); !refusal.empty()) return refusal;
+        if (std::string refusal = BuildTestPrint(setup, plan, &job); !refusal.empty()) return refusal;
+    }
     send(job);
     return {};
 }

@@ -464,8 +464,8 @@ TEST_F(FrmInstructionsTest, PropertiesFillReadsTheSavedHeaderNotTheUnsavedView) 
     EncryptionActive = 0;  // whatever happened meanwhile, the test's own state counts
     FrmInstructions* editor = edit(txtPath());
     editor->PropertiesFill();
-    EXPECT_EQ(Bytes(txtPath()), kHeading + kDefaultLines + "\r\n");
-    EXPECT_EQ(EncryptionActive, 1);
+    EXPECT_EQ(Bytes(txtPath()), kHeading + kDefaultLines + "\r\n");  // the owner deciphered
+    EXPECT_EQ(EncryptionActive, 0);  // and the builder's switch left alone
 }
 
 // ---- Edit in the properties view and in the main window --------------------------

@@ -135,17 +135,24 @@ TEST_F(TestFileTest, ReadTestOwnerDeciphersUnderTheCurrentSwitch) {
     EXPECT_EQ(ReadTestOwner(ui::ToPath(dir.filePath("missing.tst"))), "");
 }
 
-TEST_F(TestFileTest, TheBlockForATestSetsTheSwitchFromItsHeaderFirst) {
-    // Encrypted and saved: the owner is deciphered even though the switch was off.
+TEST_F(TestFileTest, TheBlockDeciphersTheOwnerAsTheTestsHeaderSaysAndLeavesTheSwitch) {
+    // Encrypted and saved: the owner is deciphered even though the switch is off.
     makeTest(EncryptedHeader(true));
     EXPECT_EQ(PropertiesFillBlockFor(testPath()).substr(0, kHeading.size()), kHeading);
-    EXPECT_EQ(EncryptionActive, 1);
+    EXPECT_EQ(EncryptionActive, 0);
     // Option 10 without the marker loads as not encrypted: the owner as stored.
     makeTest(EncryptedHeader(false));
     EncryptionActive = 1;
     const std::string stored = Trim(FieldText(header::Owner(EncryptedHeader(false))));
     EXPECT_NE(PropertiesFillBlockFor(testPath()).find("Created by : " + stored + "\r\n"), std::string::npos);
-    EXPECT_EQ(EncryptionActive, 0);
+    EXPECT_EQ(EncryptionActive, 1);
+}
+
+TEST_F(TestFileTest, TheTestNameIsWrittenInTheFilesCodePage) {
+    const std::string path = ui::ToPath(dir.filePath("Pr\u00fcfung.tst"));
+    ASSERT_TRUE(CreateTestFile(path, SavedHeader("00011111000" "30")).ok);
+    const std::string block = PropertiesFillBlockFor(path);
+    EXPECT_NE(block.find(kStars + "\r\nPr\xFC" "fung\r\n"), std::string::npos);
 }
 
 TEST_F(TestFileTest, TheBlockForATestThatCannotBeReadIsThatOfAnEmptyHeader) {
@@ -208,8 +215,11 @@ TEST_F(InstructionsFileTest, ReadingIsBoundedAndTakesOnlyRegularFiles) {
     std::string bytes;
     ASSERT_TRUE(ReadInstructionsFile(p(), &bytes).ok);
     EXPECT_EQ(bytes, "0123456789abcdef");
-    ASSERT_TRUE(ReadInstructionsFile(p(), &bytes, 10).ok);
-    EXPECT_EQ(bytes, "0123456789");  // the rest is left out
+    ASSERT_TRUE(ReadInstructionsFile(p(), &bytes, 16).ok);
+    EXPECT_EQ(bytes, "0123456789abcdef");
+    // A longer file is refused whole: read in part, a save would write it back short.
+    EXPECT_FALSE(ReadInstructionsFile(p(), &bytes, 15).ok);
+    EXPECT_EQ(bytes, "");
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("Folder.txt"));
     ASSERT_EQ(::mkfifo(p("Pipe.txt").c_str(), 0644), 0);  // no writer: a blocking open would hang

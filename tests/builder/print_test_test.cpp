@@ -340,9 +340,9 @@ TEST_F(PrintTestRules, PrintingLeavesTheBuilderOnItsOwnTest) {
             });
             EXPECT_EQ(State().CurrentTestPath, "/elsewhere/Edited.tst") << name.toStdString();
             EXPECT_EQ(EncryptionActive, before) << name.toStdString();
-            if (duringPrint) {  // while it prints, the printed test is the one at hand
-                EXPECT_EQ(duringPrint->first, path(name));
-                EXPECT_EQ(duringPrint->second, name == "Secret.tst" ? 1 : 0);
+            if (duringPrint) {  // the job goes out with the builder back on its own test
+                EXPECT_EQ(duringPrint->first, "/elsewhere/Edited.tst");
+                EXPECT_EQ(duringPrint->second, before);
             }
         }
     }
