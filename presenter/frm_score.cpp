@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 #include "services.h"
 #include "windows.h"
 
@@ -17,9 +19,15 @@ const QColor kPassGreen(0, 128, 0);
 const QColor kFailRed(128, 0, 0);
 
 // The chart, in twips of Frame1.
-constexpr int kZeroLine = 240, kHalfLine = 2640, kFullLine = 5040;
+constexpr int kZeroLine = kChartZeroLine, kHalfLine = 2640, kFullLine = 5040;
 constexpr int kLineTop = 360, kLineBottom = 1920;
-constexpr int kRequiredTop = 600, kMyScoreTop = 1200, kBarHeight = 495, kBarStart = 15;
+constexpr int kRequiredTop = 600, kMyScoreTop = 1200, kBarHeight = 495;
+static_assert(kZeroLine + kChartBarMaxTwips < kChartFrameWidth, "a bar stays inside Frame1");
+
+// A bar's width in pixels, never wider than the chart's room.
+int BarPx(double twips) {
+    return ui::Px(std::clamp(twips, kChartBarMinTwips, kChartBarMaxTwips));
+}
 
 // A label drawn as a bar. Its text is drawn only when it fits inside the bar; a short
 // bar's text is shown beside it instead (see FrmScore::placeBesideText).
@@ -44,7 +52,7 @@ QLabel* Bar(const QString& name, const QString& accessibleName, int top, QWidget
     bar->setAutoFillBackground(true);
     bar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar->setTextFormat(Qt::PlainText);
-    bar->setGeometry(Px(kZeroLine), Px(top), Px(kBarStart), Px(kBarHeight));
+    bar->setGeometry(Px(kZeroLine), Px(top), BarPx(kChartBarMinTwips), Px(kBarHeight));
     return bar;
 }
 
@@ -62,6 +70,15 @@ void SetBackground(QWidget* widget, const QColor& background) {
 }
 
 }  // namespace
+
+QString ReportDateText(const QDateTime& when, const QLocale& locale) {
+    return locale.toString(when.date(), QLocale::ShortFormat);
+}
+
+QString ReportTimeText(const QDateTime& when, const QLocale& locale) {
+    return locale.toString(when.time(),
+                           ui::TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat)));
+}
 
 FrmScore::FrmScore(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -91,7 +108,7 @@ FrmScore::FrmScore(QWidget* parent)
     frame1_ = new QGroupBox(this);
     frame1_->setObjectName("Frame1");
     frame1_->setAutoFillBackground(true);
-    frame1_->setGeometry(Px(240), Px(900), Px(5280), Px(2160));
+    frame1_->setGeometry(Px(240), Px(900), Px(kChartFrameWidth), Px(2160));
 
     barRequired_ = Bar("barRequired", "Passing score", kRequiredTop, frame1_);
     SetColours(barRequired_, kYellow, Qt::black);
@@ -148,12 +165,12 @@ void FrmScore::fill(const QString& testName, const QString& takerName, const QSt
     const QString required = QString::fromStdString(report.requiredText);
     barRequired_->setText(required);
     barRequired_->setAccessibleDescription(required);
-    barRequired_->resize(Px(report.requiredBarTwips), barRequired_->height());
+    barRequired_->resize(BarPx(report.requiredBarTwips), barRequired_->height());
 
     const QString mine = QString::fromStdString(report.myScoreText);
     barMyScore_->setText(mine);
     barMyScore_->setAccessibleDescription(mine);
-    barMyScore_->resize(Px(report.myScoreBarTwips), barMyScore_->height());
+    barMyScore_->resize(BarPx(report.myScoreBarTwips), barMyScore_->height());
     if (report.passed)
         SetColours(barMyScore_, kPassGreen, Qt::black);
     else

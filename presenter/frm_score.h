@@ -1,7 +1,9 @@
 // The score report: the final score against the passing score, as two bars.
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+#include <QLocale>
 #include <QString>
 
 #include "test_run.h"
@@ -11,6 +13,12 @@ class QLabel;
 class QPushButton;
 
 namespace quorvel::presenter {
+
+// The report's date and time: the locale's own short date, and its short time with
+// the seconds, whatever their length or letters. (The score log keeps forms cut to
+// fit its fields: ui::ShortDateText and ui::TimeText.)
+QString ReportDateText(const QDateTime& when, const QLocale& locale = QLocale::system());
+QString ReportTimeText(const QDateTime& when, const QLocale& locale = QLocale::system());
 
 class FrmScore : public QDialog {
     Q_OBJECT

@@ -87,10 +87,10 @@ FrmTakeTest::FrmTakeTest(QWidget* parent)
     ui::SetTiledBackground(this, ui::TextureTile());
     if (!s.AllowPrint) Command3->setEnabled(false);
     if (!s.AllowExit) Command2->setEnabled(false);
+    // Without the running score its frame stays, empty.
     if (!s.AllowViewRealTimeScore) {
         scoreBar->hide();
         lblScore->hide();
-        Shape1->hide();
     }
 }
 
@@ -163,7 +163,10 @@ void FrmTakeTest::buildControls() {
         answerGroup_->addButton(button, i);
         answers_[i] = button;
 
-        auto* label = new ChoiceLabel(this, [this, i] { selectAnswer(i); });
+        // The text beside a hidden button (a blank choice) selects nothing.
+        auto* label = new ChoiceLabel(this, [this, i] {
+            if (!answers_[i]->isHidden()) selectAnswer(i);
+        });
         label->setObjectName("label" + letter);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -343,7 +346,7 @@ void FrmTakeTest::startRun() {
         failRead();
         return;
     }
-    run_.AvailableCount = records > 0 ? static_cast<std::int32_t>(records - 1) : 0;
+    run_.AvailableCount = AvailableQuestions(records);
     run_.DrawnRecords.assign(static_cast<std::size_t>(run_.AvailableCount) + 2, 0);
 
     if (run_.AvailableCount == 0) {
@@ -362,6 +365,9 @@ void FrmTakeTest::startRun() {
     run_.QuestionCount = count;
     ResetDraws(run_);
 
+    // The clock of the run counts from 0, whatever came before: the time limit does
+    // not depend on the main window having been activated in between.
+    s.ElapsedSeconds = 0;
     Timer1->setInterval(1000);
     run_.ShownNumber = 1;
     updateScore();
@@ -609,7 +615,7 @@ void FrmTakeTest::finishTest() {
             passing = PassingScoreOf(header);
         }
         report.fill(QString::fromStdString(TestNameOf(s.TestPath)), ui::FromPath(s.TakerName),
-                    ui::ShortDateText(at), ui::TimeText(at), MakeScoreReport(passing, s.FinalScore));
+                    ReportDateText(at), ReportTimeText(at), MakeScoreReport(passing, s.FinalScore));
         report.setAllowPrint(s.Settings.AllowPrint == 1);
         report.setPdfFolder(ui::FromPath(s.TestsFolder));
         whileModal([&] { ui::ExecModal(&report); });

@@ -87,6 +87,13 @@ void TakeHeader(TestRun& run, const TestRecord& header, const std::string& testP
 
 // ---- How many questions ----
 
+std::int32_t AvailableQuestions(long records) {
+    // Compared as long, before any narrowing: a file of billions of records must not
+    // wrap into a small or negative count.
+    if (records <= 1) return 0;
+    return static_cast<std::int32_t>(std::min<long>(records - 1, kMaxQuestions));
+}
+
 std::int32_t FixedQuestionCount(const TestSettings& settings, std::int32_t available) {
     if (settings.SameNumQs == 1 && available >= settings.NumOfQs) return settings.NumOfQs;
     if (settings.AllowSelectNumQs == 1) return -1;
@@ -112,8 +119,16 @@ std::string CounterText(std::int32_t shownNumber, std::int32_t questionCount) {
 
 // ---- Drawing ----
 
+namespace {
+// The records a run can draw from: AvailableCount, which the run never sets above
+// kMaxQuestions, so that record numbers up to AvailableCount + 1 cannot overflow.
+std::int32_t DrawableCount(const TestRun& run) {
+    return std::clamp<std::int32_t>(run.AvailableCount, 0, kMaxQuestions);
+}
+}  // namespace
+
 void ResetDraws(TestRun& run) {
-    const std::int32_t available = std::max<std::int32_t>(run.AvailableCount, 0);
+    const std::int32_t available = DrawableCount(run);
     run.DrawnRecords.assign(static_cast<std::size_t>(available) + 2, 0);
     run.DrawnRecords[0] = 1;
     run.DrawnRecords[1] = 1;
@@ -126,7 +141,7 @@ void DiscardRandoms(const RunSources& sources) {
 }
 
 void DrawNextRecord(TestRun& run, const TestSettings& settings, const RunSources& sources) {
-    const std::int32_t available = std::max<std::int32_t>(run.AvailableCount, 0);
+    const std::int32_t available = DrawableCount(run);
     const std::size_t tableSize = static_cast<std::size_t>(available) + 2;
     if (run.DrawnRecords.size() < tableSize) {
         const bool fresh = run.DrawnRecords.empty();
@@ -265,7 +280,7 @@ int ScoreFor(std::int32_t correct, std::int32_t questionCount) {
     return static_cast<int>(static_cast<std::int64_t>(correct) * 100 / questionCount);
 }
 
-double ScoreBarTwips(int score) { return score * 58.95; }
+double ScoreBarTwips(int score) { return std::clamp(score, 0, 100) * 58.95; }
 
 std::string ScoreText(int score) { return "Score: " + SpaceLed(score) + "%"; }
 
@@ -306,11 +321,18 @@ std::string LogPathFor(const std::string& testsFolder, const std::string& takerN
 IoStatus LogFinishedRun(const std::string& logPath, const std::string& testName, int score,
                         std::int32_t questionCount, const std::string& dateText,
                         const std::string& timeText) {
+    const int loggedCount = std::clamp<std::int32_t>(questionCount, 0, kMaxQuestions);
     return AppendScoreLog(logPath,
-                          MakeScoreLogRecord(testName, dateText, timeText, score, questionCount));
+                          MakeScoreLogRecord(testName, dateText, timeText, score, loggedCount));
 }
 
 // ---- Score report ----
+
+double ChartBarTwips(long long percent) {
+    // In double precision, so that 48 × a stored number of any size cannot overflow.
+    return std::clamp(kChartBarMinTwips + 48.0 * static_cast<double>(percent), kChartBarMinTwips,
+                      kChartBarMaxTwips);
+}
 
 int PassingScoreOf(const TestRecord& header) {
     const std::int32_t passing = ReadNumber(FieldText(header::PassingScore(header)));
@@ -321,8 +343,8 @@ ScoreReport MakeScoreReport(int passingScore, int finalScore) {
     ScoreReport report;
     report.passingScore = passingScore;
     report.passed = finalScore >= passingScore;
-    report.requiredBarTwips = 15 + 48.0 * passingScore;
-    report.myScoreBarTwips = 15 + 48.0 * finalScore;
+    report.requiredBarTwips = ChartBarTwips(passingScore);
+    report.myScoreBarTwips = ChartBarTwips(finalScore);
     report.requiredText = "Passing Score = " + SpaceLed(passingScore) + "%   ";
     report.myScoreText = "Your Score = " + SpaceLed(finalScore) + "%   " +
                          (report.passed ? "  (PASS)    " : "  (FAIL)    ");

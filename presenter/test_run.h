@@ -34,6 +34,13 @@ inline constexpr const char* kNewQuestionSound = "NewQuestion.wav";
 // (à..þ except ÷, š, œ, ž, ÿ) become their capitals; every other byte stays.
 std::string UpperCase1252(const std::string& text);
 
+// A test holds at most 32,767 questions: record numbers and the score log's question
+// count are 16-bit. A longer file is taken as holding its first 32,767.
+inline constexpr std::int32_t kMaxQuestions = 32767;
+// The questions of a test file of `records` records, the header included: the count
+// the run takes from the file, 0 .. kMaxQuestions.
+std::int32_t AvailableQuestions(long records);
+
 // Where a run's random numbers and the seconds of the clock come from.
 struct RunSources {
     std::function<double()> random;   // uniform, 0 <= u < 1
@@ -124,7 +131,9 @@ std::string CorrectCountText(std::int32_t correctCount);
 // ---- Score ----
 // CorrectCount / QuestionCount × 100, rounded down; 0 when nothing is correct.
 int ScoreFor(std::int32_t correct, std::int32_t questionCount);
-double ScoreBarTwips(int score);  // score × 58.95
+// score × 58.95: 5895 twips at 100, the whole frame; a score outside 0..100 is
+// kept inside the frame.
+double ScoreBarTwips(int score);
 // "Score: " + space-led score + "%".
 std::string ScoreText(int score);
 
@@ -139,19 +148,31 @@ bool TimeIsUp(const TestSettings& settings, std::int32_t questionCount,
 
 // ---- End of test ----
 std::string LogPathFor(const std::string& testsFolder, const std::string& takerName);
-// Appends the finished run's record (date and time texts as given) to the log.
+// Appends the finished run's record (date and time texts as given) to the log. The
+// log's 16-bit count holds at most kMaxQuestions: a larger count is written as that,
+// never wrapped.
 IoStatus LogFinishedRun(const std::string& logPath, const std::string& testName, int score,
                         std::int32_t questionCount, const std::string& dateText,
                         const std::string& timeText);
 
 // ---- Score report ----
+// The report's chart, in twips of the frame that holds it: bars start on the 0 % line
+// with 15 twips and grow by 48 a percentage point, but never past the frame's right
+// border, whatever the passing score stored in the test.
+inline constexpr int kChartFrameWidth = 5280;
+inline constexpr int kChartZeroLine = 240;
+inline constexpr double kChartBarMinTwips = 15;
+inline constexpr double kChartBarMaxTwips = kChartFrameWidth - kChartZeroLine - 15;
+// 15 + 48 × percent, kept within kChartBarMinTwips .. kChartBarMaxTwips.
+double ChartBarTwips(long long percent);
+
 int PassingScoreOf(const TestRecord& header);  // 0 / empty means 75
 struct ScoreReport {
     int passingScore = 75;
     bool passed = false;
-    double requiredBarTwips = 0;  // 15 + 48 × p
-    double myScoreBarTwips = 0;   // 15 + 48 × score
-    std::string requiredText;     // "Passing Score =  75%   "
+    double requiredBarTwips = 0;  // ChartBarTwips(p)
+    double myScoreBarTwips = 0;   // ChartBarTwips(score)
+    std::string requiredText;     // "Passing Score =  75%   ", p as stored
     std::string myScoreText;      // "Your Score =  75%     (PASS)    "
 };
 ScoreReport MakeScoreReport(int passingScore, int finalScore);

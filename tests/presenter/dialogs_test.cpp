@@ -392,6 +392,50 @@ TEST(FrmScoreTest, PassOnGreenFailOnDarkRed) {
     }
 }
 
+TEST(FrmScoreTest, BarsStayInsideTheChartWhateverThePassingScore) {
+    struct Case { int passing; int requiredTwips; const char* text; };
+    const Case cases[] = {
+        {104, 15 + 48 * 104, "Passing Score =  104%   "},
+        {999999999, 5025, "Passing Score =  999999999%   "},
+        {2147483647, 5025, "Passing Score =  2147483647%   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FrmScore report;
+        report.fill("T", "N", "d", "t", MakeScoreReport(c.passing, 100));
+        report.show();
+        auto* frame = Child(&report, "Frame1");
+        auto* required = Child<QLabel>(frame, "barRequired");
+        EXPECT_EQ(required->width(), Px(c.requiredTwips));
+        EXPECT_LT(required->geometry().right(), frame->width());
+        EXPECT_EQ(required->text(), c.text);
+        EXPECT_EQ(required->accessibleDescription(), c.text);
+        auto* mine = Child<QLabel>(frame, "barMyScore");
+        EXPECT_EQ(mine->width(), Px(15 + 48 * 100));
+        EXPECT_EQ(mine->text(), "Your Score =  100%     (FAIL)    ");
+    }
+}
+
+TEST(FrmScoreTest, DateAndTimeInTheLocalesOwnFormsUncut) {
+    // The report shows what the locale writes, even where the score log, with its 10
+    // and 15 characters in one code page, keeps another form.
+    const QDateTime when(QDate(2026, 3, 14), QTime(15, 45, 12));
+    struct Case { const char* locale; QString date, time, logDate, logTime; };
+    const Case cases[] = {
+        {"C", "14 Mar 2026", "15:45:12", "2026-03-14", "15:45:12"},
+        {"en_US", "3/14/26", "3:45:12 PM", "3/14/26", "3:45:12 PM"},
+        {"bg_BG", QString::fromUtf8("14.03.26 \u0433."), QString::fromUtf8("15:45:12 \u0447."),
+         "2026-03-14", "15:45:12"},
+    };
+    for (const Case& c : cases) {
+        const QLocale locale(c.locale);
+        EXPECT_EQ(ReportDateText(when, locale), c.date) << c.locale;
+        EXPECT_EQ(ReportTimeText(when, locale), c.time) << c.locale;
+        EXPECT_EQ(ui::ShortDateText(when, locale), c.logDate) << c.locale;
+        EXPECT_EQ(ui::TimeText(when, locale), c.logTime) << c.locale;
+    }
+}
+
 // Checks what the window looks like while its image is being printed.
 class ProbingPrinter : public ui::RecordingPrinter {
 public:

@@ -121,9 +121,18 @@ protected:
             d->findChild<QPushButton*>("Command1")->click();
         };
         services.modals.always["frmScore"] = [this](QDialog* d) {
+            // Each bar shows, and stays inside the chart, whatever the numbers.
+            auto* chart = d->findChild<QWidget*>("Frame1");
+            for (const char* name : {"barRequired", "barMyScore"}) {
+                const QRect bar = chart->findChild<QWidget*>(name)->geometry();
+                EXPECT_GE(bar.width(), ui::Px(15)) << name;
+                EXPECT_LT(bar.right(), chart->width()) << name;
+            }
             reports.push_back(d->findChild<QLabel*>("barMyScore")->text());
             reportRequired = d->findChild<QLabel*>("barRequired")->text();
             reportName = d->findChild<QLabel*>("Label2")->text();
+            reportDate = d->findChild<QLabel*>("Label3")->text();
+            reportTime = d->findChild<QLabel*>("Label4")->text();
             d->findChild<QPushButton*>("Command1")->click();
         };
         services.clock.current = QDateTime(QDate(2026, 3, 14), QTime(15, 45, 0));  // seconds 0
@@ -254,7 +263,7 @@ protected:
     std::map<std::string, Question> answers;
     std::vector<std::string> asked;
     QStringList feedback, reports;
-    QString introOwner, introName, reportRequired, reportName;
+    QString introOwner, introName, reportRequired, reportName, reportDate, reportTime;
     bool instructionsShown = false;
 };
 
@@ -591,15 +600,112 @@ TEST_F(TakeTestTest, AFixedCountOfZeroEndsAtOnceWithAZeroRecord) {
     EXPECT_EQ(reports, QStringList{"Your Score =  0%     (FAIL)    "});
 }
 
-TEST_F(TakeTestTest, PassAtExactlyThePassingScore) {
+TEST_F(TakeTestTest, PassOrFailAgainstTheStoredPassingScore) {
+    struct Case { std::string stored; QString required, mine; };
+    const Case cases[] = {
+        {" 75", "Passing Score =  75%   ", "Your Score =  75%     (PASS)    "},  // exactly
+        {" 999999999", "Passing Score =  999999999%   ", "Your Score =  75%     (FAIL)    "},
+    };
+    for (const Case& c : cases) {
+        TestDesign design;
+        design.questions = CapitalsQuestions(4);
+        design.flags[DontShuffle] = true;
+        design.flags[AllowEndScore] = true;
+        design.passingScore = c.stored;
+        write(design);
+        reports.clear();
+        take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int i) { return i != 2; }); });
+        EXPECT_EQ(reports, QStringList{c.mine}) << c.stored;
+        EXPECT_EQ(reportRequired, c.required);
+    }
+}
+
+TEST_F(TakeTestTest, TheReportShowsTheSystemsDateAndTimeTheLogItsCutForms) {
     TestDesign design;
-    design.questions = CapitalsQuestions(4);
-    design.flags[DontShuffle] = true;
+    design.questions = CapitalsQuestions(1);
     design.flags[AllowEndScore] = true;
-    design.passingScore = " 75";
     write(design);
-    take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int i) { return i != 2; }); });
-    EXPECT_EQ(reports, QStringList{"Your Score =  75%     (PASS)    "});
+    services.clock.current = QDateTime(QDate(2026, 3, 14), QTime(15, 45, 12));
+    take("Sample", [&](FrmTakeTest* w) { answer(w, true); });
+    const QLocale system = QLocale::system();
+    const QTime time = services.clock.current.time();
+    EXPECT_EQ(reportDate, system.toString(services.clock.current.date(), QLocale::ShortFormat));
+    EXPECT_EQ(reportTime,
+              system.toString(time, ui::TimeFormatWithSeconds(system.timeFormat(QLocale::ShortFormat))));
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(text(log()[0].LogDate, 10), ui::ToFileText(ui::ShortDateText(services.clock.current)));
+    EXPECT_EQ(text(log()[0].LogTime, 15), ui::ToFileText(ui::TimeText(services.clock.current)));
+}
+
+TEST_F(TakeTestTest, WithoutTheRunningScoreItsFrameStays) {
+    for (const bool allowed : {true, false}) {
+        State().Settings.AllowViewRealTimeScore = allowed ? 1 : 0;
+        FrmTakeTest w;
+        EXPECT_EQ(w.findChild<QWidget*>("scoreBar")->isHidden(), !allowed) << allowed;
+        EXPECT_EQ(w.findChild<QWidget*>("lblScore")->isHidden(), !allowed) << allowed;
+        EXPECT_FALSE(w.findChild<QWidget*>("Shape1")->isHidden()) << allowed;
+    }
+}
+
+TEST_F(TakeTestTest, TheTextBesideAHiddenButtonSelectsNothing) {
+    TestDesign design;
+    design.questions = {{"Capital of France?", "MULTIPLE", {"Paris", "Rome", "", "", ""}, "Paris", ""}};
+    design.flags[DontShuffle] = true;
+    write(design);
+    take("Sample", [&](FrmTakeTest* w) {
+        for (char p : std::string("CDE")) {
+            ASSERT_FALSE(button(w, p)->isVisible()) << p;
+            QTest::mouseClick(label(w, p), Qt::LeftButton);
+            EXPECT_FALSE(button(w, p)->isChecked()) << p;
+        }
+        next(w);
+        EXPECT_EQ(services.dialogs.messages(), QStringList{"Please select an answer."});
+        EXPECT_EQ(w->run().AskedCount, 1);
+        EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(), " 1 of  1");
+        QTest::mouseClick(label(w, 'A'), Qt::LeftButton);  // a shown button's text still selects it
+        EXPECT_TRUE(button(w, 'A')->isChecked());
+        next(w);
+    });
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(text(log()[0].LogScore, 6), "100");
+}
+
+TEST_F(TakeTestTest, TheTimeLimitCountsFromTheFirstQuestion) {
+    TestDesign design;
+    design.questions = CapitalsQuestions(10);
+    design.flags[DontShuffle] = true;
+    design.flags[TimeLimit] = true;
+    design.secondsPerQuestion = 6;  // 60 seconds for the test
+    write(design);
+    // Seconds left over from before, with no activation of the main window since.
+    services.modals.handlers["Form2"].push_back([&](QDialog* d) {
+        State().ElapsedSeconds = 55;
+        services.modals.always["Form2"](d);
+    });
+    take("Sample", [&](FrmTakeTest*) {
+        tick(59);
+        EXPECT_TRUE(services.dialogs.messages().isEmpty());
+        tick(1);
+    });
+    EXPECT_EQ(services.dialogs.messages(), QStringList{"Time is Up!\nTest is Over."});
+}
+
+TEST_F(TakeTestTest, AFileOfMoreThan32767QuestionsIsTakenAsItsFirst32767) {
+    TestDesign design;
+    design.flags[DontShuffle] = true;
+    design.flags[TimeLimit] = true;  // SecondsPerQ 0: the first tick ends the run
+    write(design);
+    // 32,768 question records after the header; the file is sparse, its records empty.
+    QFile file(testsFolder() + "/Sample.tst");
+    ASSERT_TRUE(file.resize(qint64{2514} * (1 + 32768)));
+    take("Sample", [&](FrmTakeTest* w) {
+        EXPECT_EQ(w->run().AvailableCount, 32767);
+        EXPECT_EQ(w->run().QuestionCount, 32767);
+        EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(), " 1 of  32767");
+        tick(1);
+    });
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(log()[0].LogQuestions, 32767);
 }
 
 TEST_F(TakeTestTest, AnswersCanBeChosenFromTheKeyboard) {

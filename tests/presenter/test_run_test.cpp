@@ -7,6 +7,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <set>
 #include <unistd.h>
 
@@ -120,6 +122,19 @@ TEST(QuestionCount, FixedCountDialogOrAll) {
         settings.AllowSelectNumQs = c.allowSelect;
         EXPECT_EQ(FixedQuestionCount(settings, c.available), c.expected) << c.name;
     }
+}
+
+TEST(QuestionCount, AvailableFromTheRecordCountAtMost32767) {
+    struct Case { long records; std::int32_t available; };
+    const Case cases[] = {
+        {0, 0}, {1, 0}, {2, 1}, {501, 500},
+        {32768, 32767}, {32769, 32767},  // one question more than a run can number
+        {65537, 32767},                  // would wrap to 0 questions in 16 bits
+        {4'294'967'298L, 32767},         // would wrap to 1 question in 32 bits
+        {std::numeric_limits<long>::max(), 32767}, {-1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AvailableQuestions(c.records), c.available) << c.records << " records";
 }
 
 TEST(QuestionCount, FromTheTakersChoice) {
@@ -462,6 +477,10 @@ TEST(Score, RoundedDownShareOfTheRun) {
     }
     EXPECT_DOUBLE_EQ(ScoreBarTwips(30), 1768.5);
     EXPECT_DOUBLE_EQ(ScoreBarTwips(100), 5895.0);
+    // The bar never leaves its frame.
+    EXPECT_DOUBLE_EQ(ScoreBarTwips(101), 5895.0);
+    EXPECT_DOUBLE_EQ(ScoreBarTwips(std::numeric_limits<int>::max()), 5895.0);
+    EXPECT_DOUBLE_EQ(ScoreBarTwips(-1), 0.0);
 }
 
 // ---------------------------------------------------------------- clock and limit
@@ -536,6 +555,19 @@ TEST(ScoreLog, EachFinishedRunAppendsOneRecord) {
     EXPECT_EQ(records[1].LogQuestions, 0);
 }
 
+TEST(ScoreLog, TheQuestionCountNeverWraps) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = LogPathFor(dir.path().toStdString(), "Ann");
+    const std::int32_t counts[] = {32767, 32768, 40000, std::numeric_limits<std::int32_t>::max()};
+    for (std::int32_t count : counts) ASSERT_TRUE(LogFinishedRun(path, "T", 0, count, "d", "t").ok);
+    std::vector<ScoreLogRecord> records;
+    ASSERT_TRUE(ReadScoreLog(path, &records).ok);
+    ASSERT_EQ(records.size(), std::size(counts));
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].LogQuestions, 32767) << counts[i];
+}
+
 TEST(ScoreLog, AFailureIsReported) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -564,7 +596,7 @@ TEST(ScoreLog, AFailureIsReported) {
 TEST(ScoreReport, PassingScoreFromTheHeader) {
     struct Case { const char* stored; int passing; };
     const Case cases[] = {{" 80", 80}, {" 75", 75}, {"100", 100}, {"", 75}, {"0", 75},
-                          {"abc", 75}};
+                          {"abc", 75}, {" 999999999", 999999999}};
     for (const Case& c : cases) {
         TestRecord header{};
         SetField(header::PassingScore(header), c.stored);
@@ -590,6 +622,28 @@ TEST(ScoreReport, PassOrFailTextsAndBars) {
     EXPECT_FALSE(none.passed);
     EXPECT_EQ(none.myScoreText, "Your Score =  0%     (FAIL)    ");
     EXPECT_DOUBLE_EQ(none.myScoreBarTwips, 15);
+}
+
+TEST(ScoreReport, BarsStayInsideTheChartAndTextsKeepTheStoredNumber) {
+    // The frame is 5280 twips wide and the bars start at 240: at most 5025 twips.
+    EXPECT_DOUBLE_EQ(kChartBarMaxTwips, 5025);
+    struct Case { int passing; double requiredTwips; const char* text; };
+    const Case cases[] = {
+        {104, 15 + 48 * 104, "Passing Score =  104%   "},
+        {105, 5025, "Passing Score =  105%   "},
+        {999999999, 5025, "Passing Score =  999999999%   "},
+        {std::numeric_limits<int>::max(), 5025, "Passing Score =  2147483647%   "},
+        {-7, 15, "Passing Score = -7%   "},
+    };
+    for (const Case& c : cases) {
+        const ScoreReport report = MakeScoreReport(c.passing, 100);
+        EXPECT_DOUBLE_EQ(report.requiredBarTwips, c.requiredTwips) << c.passing;
+        EXPECT_EQ(report.requiredText, c.text);
+        EXPECT_EQ(report.passed, 100 >= c.passing) << c.passing;
+        EXPECT_DOUBLE_EQ(report.myScoreBarTwips, 4815) << c.passing;
+    }
+    EXPECT_DOUBLE_EQ(ChartBarTwips(std::numeric_limits<long long>::max()), 5025);
+    EXPECT_DOUBLE_EQ(ChartBarTwips(std::numeric_limits<long long>::min()), 15);
 }
 
 }  // namespace
