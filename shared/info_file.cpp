@@ -51,8 +51,10 @@ IoStatus VisitRecords(detail::Fd& fd, long last, Visit visit) {
     return IoStatus::Success();
 }
 
+// A write that fails part way leaves the file as it was.
 IoStatus WriteRecordsAt(detail::Fd& fd, long r, const std::string& bytes) {
-    return fd.WriteAt(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), OffsetOf(r));
+    return fd.WriteAtOrRestore(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                               OffsetOf(r));
 }
 
 }  // namespace
@@ -64,8 +66,8 @@ IoStatus ReadInfoRecords(const std::string& path, std::vector<std::string>* reco
     IoStatus st = fd.Open(path, O_RDONLY | O_CREAT, 0644);
     if (st) st = CountRecords(fd, &count);
     if (st) {
+        // No room is reserved from the length: the list grows with the records read.
         const long listed = std::min(count, kMaxListedRecords);
-        records->reserve(static_cast<std::size_t>(listed));
         st = VisitRecords(fd, listed,
                           [records](long, std::string_view text) {
                               records->emplace_back(text);
@@ -85,7 +87,7 @@ IoStatus WriteInfoHeader(const std::string& path, const std::string& testFileNam
                               RecordBytes("!Last Modified: " + dateText + " / " + timeText) +
                               RecordBytes("$" + testFileName);
     detail::Fd fd;
-    IoStatus st = fd.Open(path, O_WRONLY | O_CREAT, 0644);
+    IoStatus st = fd.Open(path, O_RDWR | O_CREAT, 0644);
     if (st) st = WriteRecordsAt(fd, 1, bytes);
     return st ? fd.Close() : st;
 }
@@ -106,7 +108,7 @@ std::vector<std::string> ListedNames(const std::vector<std::string>& records) {
 IoStatus AppendInfoEntry(const std::string& path, const std::string& name) {
     detail::Fd fd;
     long count = 0;
-    IoStatus st = fd.Open(path, O_WRONLY | O_CREAT, 0644);
+    IoStatus st = fd.Open(path, O_RDWR | O_CREAT, 0644);
     if (st) st = CountRecords(fd, &count);
     if (st) st = WriteRecordsAt(fd, count + 1, RecordBytes("$" + name));
     return st ? fd.Close() : st;
@@ -120,7 +122,9 @@ IoStatus RemoveInfoEntries(const std::string& path, const std::string& name, int
     if (st) st = CountRecords(fd, &count);
     if (st) {
         const std::string mark = RecordBytes("~");
-        st = VisitRecords(fd, count, [&](long r, std::string_view text) {
+        // Only the records that are listed are looked at: a sparse file of terabytes
+        // would otherwise take hours to read.
+        st = VisitRecords(fd, std::min(count, kMaxListedRecords), [&](long r, std::string_view text) {
             if (!InfoRecordNames(std::string(text), name)) return IoStatus::Success();
             IoStatus written = WriteRecordsAt(fd, r, mark);
             if (written && removed) ++*removed;

@@ -7,6 +7,10 @@
 //
 // Records are never deleted or moved: removing overwrites an entry with "~", adding
 // writes a new record after the last one, so the file only grows.
+//
+// Every operation refuses a name that holds no regular file (a folder, a pipe, a
+// device), without waiting on it and without reading or writing it. A write that fails
+// part way (the disk is full) leaves the file as it was.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +42,7 @@ std::vector<std::string> ListedNames(const std::vector<std::string>& records);
 // Writes "$" + name as the record after the last one.
 IoStatus AppendInfoEntry(const std::string& path, const std::string& name);
 // Overwrites every record that names `name` with "~"; *removed (when given) counts them.
+// Only the records ReadInfoRecords lists (the first million) are looked at.
 IoStatus RemoveInfoEntries(const std::string& path, const std::string& name,
                            int* removed = nullptr);
 

@@ -2,14 +2,16 @@
 #include "paths.h"
 
 #include <algorithm>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
-#include <cerrno>
 #include <cstring>
+
+#include "file_io.h"
 
 namespace quorvel {
 
@@ -121,22 +123,41 @@ bool FolderExists(const std::string& path) {
     return fs::is_directory(path, ec) && !ec;
 }
 
-IoStatus ReadWholeFile(const std::string& path, std::string* bytes) {
+IoStatus ReadWholeFile(const std::string& path, std::string* bytes, std::size_t limit) {
     bytes->clear();
-    if (FolderExists(path)) return IoStatus::Failure("Cannot read " + path + ": " + std::strerror(EISDIR));
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int err = errno != 0 ? errno : ENOENT;
-        return IoStatus::Failure("Cannot open " + path + ": " + std::strerror(err));
+    detail::Fd fd;
+    long long length = 0;
+    IoStatus st = fd.Open(path, O_RDONLY);
+    if (st) st = fd.Length(&length);
+    if (!st) return st;
+    // The length only sizes the first read: the file may grow or shrink while it is
+    // read, and a file that tells no length (as some system files do) is read all the
+    // same, in steps, up to the limit. One byte more than the length finds the end of
+    // the file without a second read.
+    constexpr std::size_t kStep = 64 * 1024;
+    const auto known = static_cast<unsigned long long>(std::max(length, 0LL));
+    std::size_t wanted = static_cast<std::size_t>(std::min<unsigned long long>(limit, known + 1));
+    std::string data;
+    while (wanted > 0) {
+        const std::size_t before = data.size();
+        data.resize(before + wanted);
+        std::size_t got = 0;
+        st = fd.ReadAt(reinterpret_cast<unsigned char*>(data.data() + before), wanted,
+                       static_cast<long long>(before), &got);
+        data.resize(before + got);
+        if (!st) return st;
+        if (got < wanted) break;  // the end of the file
+        wanted = std::min(limit - data.size(), kStep);
     }
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        const int err = errno != 0 ? errno : EIO;
-        return IoStatus::Failure("Cannot read " + path + ": " + std::strerror(err));
-    }
+    if (st = fd.Close(); !st) return st;
     *bytes = std::move(data);
     return IoStatus::Success();
+}
+
+bool IsRegularFileWithin(const std::string& path, long long maxLength) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<long long>(st.st_size) <= maxLength;
 }
 
 bool IsUsableInFileName(const std::string& name) {

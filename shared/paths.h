@@ -1,6 +1,7 @@
 // Path helpers. Paths use "/"; names written on other systems may hold "\".
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -38,8 +39,19 @@ bool FileExists(const std::string& path);
 std::string HelpPageIn(const std::string& workingFolder, const std::string& pageName);
 bool FolderExists(const std::string& path);
 
-// Reads a whole file's bytes. A missing or unreadable file is an error.
-IoStatus ReadWholeFile(const std::string& path, std::string* bytes);
+// The most ReadWholeFile reads unless told otherwise: far more than any instructions text.
+constexpr std::size_t kMaxWholeFileBytes = 4 * 1024 * 1024;
+
+// Reads a file's bytes, at most `limit` of them; the rest of a longer file is ignored.
+// A missing or unreadable file is an error, and so is a name that holds no regular file
+// (a link to one counts): a folder, or a pipe, device or socket, refused without waiting
+// on it or reading it ("Not a regular file").
+IoStatus ReadWholeFile(const std::string& path, std::string* bytes,
+                       std::size_t limit = kMaxWholeFileBytes);
+
+// True when `path` names a regular file (or a link to one) of at most `maxLength` bytes.
+// Only looks at the name's entry: nothing is opened, so a pipe cannot hold it up.
+bool IsRegularFileWithin(const std::string& path, long long maxLength);
 
 // A name that can be part of a file name: none of / \ : * ? " < > |, no control
 // character, and not "." or "..".

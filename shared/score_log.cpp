@@ -2,7 +2,6 @@
 #include "score_log.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -52,19 +51,66 @@ long ScoreLogCountForLength(long long fileLength) {
     return detail::RoundedRecordCount(fileLength, static_cast<long long>(kScoreLogRecordSize));
 }
 
+namespace {
+
+constexpr long long kRecordBytes = static_cast<long long>(kScoreLogRecordSize);
+
+// Flock's answers on a file system that offers no locks at all.
+bool NoLocksHere(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
+}
+
+// Opens a log for reading under a shared lock, which waits for an append in progress.
+// Reading still works where the file system offers no locks, so a failure to lock is
+// not an error here.
+IoStatus OpenForReading(detail::Fd& fd, const std::string& path, long long* length) {
+    IoStatus st = fd.Open(path, O_RDONLY);
+    if (!st) return st;
+    (void)fd.Lock(LOCK_SH);
+    return fd.Length(length);
+}
+
+// Hands records 1 .. `count` of a log of `length` bytes to `visit`, a block at a time.
+// The rest of a short last record, and whatever a shrinking file no longer holds, reads
+// as zero bytes.
+IoStatus VisitRecords(detail::Fd& fd, long long length, long count,
+                      const std::function<void(const ScoreLogRecord&)>& visit) {
+    constexpr long kRecordsPerRead = 512;
+    std::vector<unsigned char> block(
+        static_cast<std::size_t>(std::min(count, kRecordsPerRead) * kRecordBytes));
+    for (long first = 0; first < count; first += kRecordsPerRead) {
+        const long records = std::min(kRecordsPerRead, count - first);
+        const long long offset = first * kRecordBytes;
+        const long long wanted = std::min(records * kRecordBytes, length - offset);
+        std::fill(block.begin(), block.begin() + records * kRecordBytes, 0);
+        if (IoStatus st = fd.ReadAt(block.data(), static_cast<std::size_t>(wanted), offset); !st)
+            return st;
+        for (long r = 0; r < records; ++r) visit(DecodeScoreLogRecord(block.data() + r * kRecordBytes));
+    }
+    return IoStatus::Success();
+}
+
+IoStatus TooManyRecords(const std::string& path, long count) {
+    return IoStatus::Failure("Too many records to read in " + path + ": " + std::to_string(count));
+}
+
+}  // namespace
+
 IoStatus AppendScoreLog(const std::string& path, const ScoreLogRecord& record) {
     detail::Fd fd;
     if (IoStatus st = fd.Open(path, O_RDWR | O_CREAT, 0644); !st) return st;
     // The lock keeps two finishing runs from counting the same length and writing
     // over each other; closing the file releases it.
-    if (IoStatus st = fd.Lock(LOCK_EX); !st) return st;
+    int lockError = 0;
+    if (IoStatus st = fd.Lock(LOCK_EX, &lockError); !st && !NoLocksHere(lockError)) return st;
     long long length = 0;
     if (IoStatus st = fd.Length(&length); !st) return st;
-    const long long offset =
-        static_cast<long long>(ScoreLogCountForLength(length)) * kScoreLogRecordSize;
+    const long long offset = static_cast<long long>(ScoreLogCountForLength(length)) * kRecordBytes;
+    // A short trailing part (less than half a record) is written over; a record that
+    // cannot be written whole leaves the log as it was.
     const std::string bytes = EncodeScoreLogRecord(record);
-    if (IoStatus st = fd.WriteAt(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 bytes.size(), offset);
+    if (IoStatus st = fd.WriteAtOrRestore(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          bytes.size(), offset);
         !st)
         return st;
     return fd.Close();
@@ -73,56 +119,27 @@ IoStatus AppendScoreLog(const std::string& path, const ScoreLogRecord& record) {
 IoStatus ReadScoreLog(const std::string& path, std::vector<ScoreLogRecord>* records) {
     records->clear();
     detail::Fd fd;
-    if (IoStatus st = fd.Open(path, O_RDONLY); !st) return st;
-    // A shared lock waits for an append in progress. Reading still works where the
-    // file system offers no locks, so a failure to lock is not an error here.
-    (void)fd.Lock(LOCK_SH);
     long long length = 0;
-    if (IoStatus st = fd.Length(&length); !st) return st;
+    if (IoStatus st = OpenForReading(fd, path, &length); !st) return st;
     const long count = ScoreLogCountForLength(length);
+    if (count > kMaxReadScoreLogRecords) return TooManyRecords(path, count);
     std::vector<ScoreLogRecord> read;
-    read.reserve(static_cast<std::size_t>(count));
-    for (long r = 1; r <= count; ++r) {
-        std::array<unsigned char, kScoreLogRecordSize> bytes{};
-        const long long offset = static_cast<long long>(r - 1) * kScoreLogRecordSize;
-        if (IoStatus st = fd.ReadAt(bytes.data(), bytes.size(), offset); !st) return st;
-        read.push_back(DecodeScoreLogRecord(bytes.data()));
-    }
-    if (IoStatus st = fd.Close(); !st) return st;
-    *records = std::move(read);
-    return IoStatus::Success();
+    IoStatus st = VisitRecords(fd, length, count, [&read](const ScoreLogRecord& r) { read.push_back(r); });
+    if (st) st = fd.Close();
+    if (st) *records = std::move(read);
+    return st;
 }
 
 IoStatus ForEachScoreLogRecord(const std::string& path, long maxRecords,
                                const std::function<void(const ScoreLogRecord&)>& visit) {
     detail::Fd fd;
-    // Without O_NONBLOCK, opening a pipe that has no writer would wait for one.
-    if (IoStatus st = fd.Open(path, O_RDONLY | O_NONBLOCK); !st) return st;
-    struct stat info {};
-    if (IoStatus st = fd.Examine(&info); !st) return st;
-    if (!S_ISREG(info.st_mode)) return IoStatus::Failure("Not a score log file: " + path);
-    (void)fd.Lock(LOCK_SH);  // as in ReadScoreLog: waits for an append in progress
-    const long long length = static_cast<long long>(info.st_size);
+    long long length = 0;
+    if (IoStatus st = OpenForReading(fd, path, &length); !st) return st;
     const long count = ScoreLogCountForLength(length);
     const long visited = std::min(count, std::max(0L, maxRecords));
-
-    constexpr long kRecordsPerRead = 512;
-    constexpr long long kSize = static_cast<long long>(kScoreLogRecordSize);
-    std::vector<unsigned char> block(static_cast<std::size_t>(kRecordsPerRead * kSize));
-    for (long first = 0; first < visited; first += kRecordsPerRead) {
-        const long records = std::min(kRecordsPerRead, visited - first);
-        const long long offset = first * kSize;
-        const long long wanted = std::min(records * kSize, length - offset);
-        // The rest of a short last record, and whatever a shrinking file no longer
-        // holds, reads as zero bytes.
-        std::fill(block.begin(), block.begin() + records * kSize, 0);
-        if (IoStatus st = fd.ReadAt(block.data(), static_cast<std::size_t>(wanted), offset); !st)
-            return st;
-        for (long r = 0; r < records; ++r) visit(DecodeScoreLogRecord(block.data() + r * kSize));
-    }
+    if (IoStatus st = VisitRecords(fd, length, visited, visit); !st) return st;
     if (IoStatus st = fd.Close(); !st) return st;
-    if (visited < count)
-        return IoStatus::Failure("Too many records to read in " + path + ": " + std::to_string(count));
+    if (visited < count) return TooManyRecords(path, count);
     return IoStatus::Success();
 }
 

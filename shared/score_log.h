@@ -37,11 +37,20 @@ ScoreLogRecord DecodeScoreLogRecord(const unsigned char* bytes);
 // File length / 113 rounded to the nearest whole number, an exact half to even.
 long ScoreLogCountForLength(long long fileLength);
 
+// The most records ReadScoreLog takes in: far more tests than one taker finishes.
+constexpr long kMaxReadScoreLogRecords = 100000;
+
 // Appends `record` as record count + 1, creating the file when it does not exist.
-// Holds an advisory lock on the file while it counts and writes, and writes the
-// record with one write at its position.
+// Holds an advisory lock on the file while it counts and writes; where the file system
+// offers no locks (a shared drive may not), the record is written unlocked rather than
+// lost. A write that fails part way (the disk is full) is taken back: the log is left
+// byte for byte as it was (a log this call created stays, empty), and the failure is
+// reported. A name that holds no regular file (a folder, a pipe, a device) is an
+// error, found without waiting on it and without writing to it.
 IoStatus AppendScoreLog(const std::string& path, const ScoreLogRecord& record);
-// Reads records 1 .. count in order.
+// Reads records 1 .. count in order. A log of more than kMaxReadScoreLogRecords records
+// is an error, found before anything is read; memory grows with the records read,
+// never with the length alone. On failure `records` is empty.
 IoStatus ReadScoreLog(const std::string& path, std::vector<ScoreLogRecord>* records);
 
 // Hands records 1 .. count to `visit` in order, reading the file a block of records at

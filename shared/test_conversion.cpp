@@ -119,6 +119,16 @@ IoStatus CopyRecords(detail::Fd& test, detail::Fd& copy, long long length,
     return CopyPart(test, copy, recordBytes, rest.size(), rest, nullptr);
 }
 
+// A test longer than its records can be numbered is no test the programs made; copying
+// it could mean writing terabytes for a sparse file of a few kilobytes.
+IoStatus CheckConvertible(const std::string& path, const struct stat& info) {
+    const long count = RecordCountForLength(static_cast<long long>(info.st_size));
+    if (count <= kMaxTestRecords) return IoStatus::Success();
+    return IoStatus::Failure("Cannot convert " + path + ": it holds " + std::to_string(count) +
+                             " records, more than the " + std::to_string(kMaxTestRecords) +
+                             " a test can number");
+}
+
 // The pass both operations share. The test is opened for writing first, so that a
 // test that may not be changed is refused before anything is made.
 IoStatus RewriteTestFile(const std::string& path, const RecordChange& change) {
@@ -126,6 +136,7 @@ IoStatus RewriteTestFile(const std::string& path, const RecordChange& change) {
     struct stat info {};
     IoStatus st = test.Open(path, O_RDWR);
     if (st) st = test.Examine(&info);
+    if (st) st = CheckConvertible(path, info);
     detail::Fd folder;
     if (st) st = folder.OpenFolder(FolderOf(path));
     if (!st) return st;

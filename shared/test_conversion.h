@@ -24,7 +24,9 @@ enum class Conversion { Encipher, Decipher };
 // read or is read-only, the folder cannot take the new file, the disk fills) the test
 // is left byte for byte as it was and the new file is removed. The one exception is
 // the last step, flushing the folder after the rename: when that fails the test already
-// holds the converted records, and the failure is reported all the same.
+// holds the converted records, and the failure is reported all the same. A test of more
+// records than a test can number (kMaxTestRecords) is refused before anything is made,
+// and so is a name that holds no regular file.
 //
 // The record count is rounded as for reading (a trailing part of more than half a
 // record is converted as a whole record, padded with zero bytes); bytes after the last

@@ -147,6 +147,21 @@ long RecordCountForLength(long long fileLength) {
     return detail::RoundedRecordCount(fileLength, static_cast<long long>(kTestRecordSize));
 }
 
+long UsableRecordCount(long recordCount) { return std::clamp(recordCount, 0L, kMaxTestRecords); }
+
+namespace {
+
+// Record numbers beyond the format's range are refused before any offset is computed
+// from them.
+IoStatus CheckRecordNumber(const std::string& path, long r) {
+    if (r >= 1 && r <= kMaxTestRecords) return IoStatus::Success();
+    return IoStatus::Failure("Invalid record number " + std::to_string(r) + " in " + path);
+}
+
+long long OffsetOf(long r) { return static_cast<long long>(r - 1) * kTestRecordSize; }
+
+}  // namespace
+
 IoStatus CountTestRecords(const std::string& path, long* count) {
     *count = 0;
     detail::Fd fd;
@@ -157,37 +172,42 @@ IoStatus CountTestRecords(const std::string& path, long* count) {
     return fd.Close();
 }
 
+IoStatus CountUsableTestRecords(const std::string& path, long* count) {
+    IoStatus st = CountTestRecords(path, count);
+    *count = UsableRecordCount(*count);
+    return st;
+}
+
 IoStatus ReadTestRecord(const std::string& path, long r, TestRecord* record) {
     *record = TestRecord{};
-    if (r < 1) return IoStatus::Failure("Invalid record number " + std::to_string(r) + " in " + path);
+    if (IoStatus st = CheckRecordNumber(path, r); !st) return st;
     detail::Fd fd;
     if (IoStatus st = fd.Open(path, O_RDONLY); !st) return st;
     std::array<unsigned char, kTestRecordSize> bytes{};
-    const long long offset = static_cast<long long>(r - 1) * kTestRecordSize;
-    if (IoStatus st = fd.ReadAt(bytes.data(), bytes.size(), offset); !st) return st;
+    if (IoStatus st = fd.ReadAt(bytes.data(), bytes.size(), OffsetOf(r)); !st) return st;
     *record = DecodeRecord(bytes.data());
     return fd.Close();
 }
 
 IoStatus WriteTestRecord(const std::string& path, long r, const TestRecord& record) {
-    if (r < 1) return IoStatus::Failure("Invalid record number " + std::to_string(r) + " in " + path);
+    if (IoStatus st = CheckRecordNumber(path, r); !st) return st;
     detail::Fd fd;
-    if (IoStatus st = fd.Open(path, O_WRONLY); !st) return st;
+    if (IoStatus st = fd.Open(path, O_RDWR); !st) return st;
     const auto bytes = EncodeRecord(record);
-    const long long offset = static_cast<long long>(r - 1) * kTestRecordSize;
-    if (IoStatus st = fd.WriteAt(bytes.data(), bytes.size(), offset); !st) return st;
+    if (IoStatus st = fd.WriteAtOrRestore(bytes.data(), bytes.size(), OffsetOf(r)); !st) return st;
     return fd.Close();
 }
 
 IoStatus AppendTestRecord(const std::string& path, const TestRecord& record) {
     detail::Fd fd;
-    if (IoStatus st = fd.Open(path, O_WRONLY); !st) return st;
+    if (IoStatus st = fd.Open(path, O_RDWR); !st) return st;
     long long length = 0;
     if (IoStatus st = fd.Length(&length); !st) return st;
-    const long long offset =
-        static_cast<long long>(RecordCountForLength(length)) * kTestRecordSize;
+    const long count = RecordCountForLength(length);
+    if (IoStatus st = CheckRecordNumber(path, count + 1); !st) return st;
     const auto bytes = EncodeRecord(record);
-    if (IoStatus st = fd.WriteAt(bytes.data(), bytes.size(), offset); !st) return st;
+    if (IoStatus st = fd.WriteAtOrRestore(bytes.data(), bytes.size(), OffsetOf(count + 1)); !st)
+        return st;
     return fd.Close();
 }
 
@@ -195,7 +215,8 @@ IoStatus CreateTestFile(const std::string& path, const TestRecord& header) {
     detail::Fd fd;
     if (IoStatus st = fd.Open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644); !st) return st;
     const auto bytes = EncodeRecord(header);
-    if (IoStatus st = fd.WriteAt(bytes.data(), bytes.size(), 0); !st) return st;
+    // A header written in part is cut off again: the file is left empty.
+    if (IoStatus st = fd.WriteAtOrRestore(bytes.data(), bytes.size(), 0); !st) return st;
     return fd.Close();
 }
 
@@ -220,7 +241,8 @@ NewFileOutcome CreateTestFileIfEmpty(const std::string& path, const TestRecord& 
     // Creating exclusively tells whether the file is this call's own new one.
     const bool created = fd.Open(path, O_WRONLY | O_CREAT | O_EXCL, 0644).ok;
     if (!created) {
-        if (result = fd.Open(path, O_WRONLY); !result) return NewFileOutcome::CannotOpen;
+        if (result = fd.Open(path, O_WRONLY); !result)
+            return fd.NotRegular() ? NewFileOutcome::CannotWrite : NewFileOutcome::CannotOpen;
         long long length = 0;
         if (result = fd.Length(&length); !result) return NewFileOutcome::CannotOpen;
         if (length > 0) return NewFileOutcome::NotEmpty;  // filled since the first look
@@ -232,11 +254,9 @@ NewFileOutcome CreateTestFileIfEmpty(const std::string& path, const TestRecord& 
     if (created) {
         fd.Close();
         ::unlink(path.c_str());
-    } else {
-        // The file was empty before: leave it empty again.
-        if (::truncate(path.c_str(), 0) != 0) {
-            // Nothing more can be done; the failure is already reported.
-        }
+    } else if (!fd.Truncate(0) && ::truncate(path.c_str(), 0) != 0) {
+        // The file was empty before: it is left empty again, by name when the failed
+        // close took the descriptor. Nothing more can be done; the failure is reported.
     }
     return NewFileOutcome::CannotWrite;
 }

@@ -122,18 +122,37 @@ TestRecord DecodeRecord(const unsigned char* bytes);  // reads kTestRecordSize b
 
 // ---- Test files ------------------------------------------------------------------
 // Each operation opens the file, does its work and closes it. Reading never creates
-// a file: a missing file is an error for the caller to report.
+// a file: a missing file is an error for the caller to report. A name that holds no
+// regular file (a folder, a pipe, a device, a socket; a link to a regular file is one)
+// is an error too ("Not a regular file"), found without waiting on it and without
+// reading or writing it. A write that fails part way (the disk is full) leaves the
+// file as it was.
 
-// File length / 2514 rounded to the nearest whole number, an exact half to even.
+// Record numbers are 16-bit: a test holds at most 32,767 questions, so 32,768 records
+// (the header and the questions). Records past the last of these cannot be numbered; no
+// program reads or writes them, whatever a file's length says.
+constexpr long kMaxTestRecords = 32768;
+
+// File length / 2514 rounded to the nearest whole number, an exact half to even. Any
+// length, a sparse file of terabytes included, gives its count without overflow.
 long RecordCountForLength(long long fileLength);
+// The records of a test that can be used: `recordCount` (0 or more), at most
+// kMaxTestRecords. The questions that can be asked, shown or printed are this - 1.
+long UsableRecordCount(long recordCount);
 
+// The true rounded record count, which may exceed kMaxTestRecords: the length as the
+// format reads it. Callers that number, list or draw questions want the usable count.
 IoStatus CountTestRecords(const std::string& path, long* count);
-// Reads record r (from 1). A record wholly or partly past the end of the file reads
-// as zero bytes there (a file of length 0 has an all-empty header).
+// The usable record count of the test at `path`: UsableRecordCount of the true count.
+IoStatus CountUsableTestRecords(const std::string& path, long* count);
+// Reads record r (1 to kMaxTestRecords; others are an error). A record wholly or partly
+// past the end of the file reads as zero bytes there (a file of length 0 has an
+// all-empty header).
 IoStatus ReadTestRecord(const std::string& path, long r, TestRecord* record);
-// Writes record r of an existing file; r = count + 1 appends.
+// Writes record r (1 to kMaxTestRecords) of an existing file; r = count + 1 appends.
 IoStatus WriteTestRecord(const std::string& path, long r, const TestRecord& record);
-// Appends at record count + 1 of an existing file.
+// Appends at record count + 1 of an existing file; a file that already holds
+// kMaxTestRecords records or more is refused and stays as it was.
 IoStatus AppendTestRecord(const std::string& path, const TestRecord& record);
 // Creates (or empties) the file and writes `header` as its only record.
 IoStatus CreateTestFile(const std::string& path, const TestRecord& header);
@@ -142,9 +161,10 @@ IoStatus CreateTestFile(const std::string& path, const TestRecord& header);
 enum class NewFileOutcome { Written, NotEmpty, CannotOpen, CannotWrite };
 // Writes `header` as the only record of a new test file at `path` without ever
 // emptying a file: a missing file is created, an existing empty one receives the
-// header, and one that already holds bytes is left untouched (NotEmpty). When the
-// header cannot be written, a file this call created is removed again. `status`
-// (optional) receives the failure, naming the path and the OS reason.
+// header, and one that already holds bytes is left untouched (NotEmpty). A name that
+// holds a pipe, a device or a socket is CannotWrite ("Not a regular file") and is not
+// written. When the header cannot be written, a file this call created is removed
+// again. `status` (optional) receives the failure, naming the path and the OS reason.
 NewFileOutcome CreateTestFileIfEmpty(const std::string& path, const TestRecord& header,
                                      IoStatus* status = nullptr);
 

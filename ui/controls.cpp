@@ -14,6 +14,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+
+#include "paths.h"
+#include "windows.h"
 
 namespace quorvel::ui {
 namespace {
@@ -41,8 +45,19 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
 }
 
 bool PictureBox::loadPicture(const QString& path) {
+    if (path.isEmpty()) return false;
+    // The bytes come through the core: a pipe named like a picture is refused without
+    // waiting for a writer, a device is never read, and a file larger than any picture
+    // is not read at all. The picture is then recognised by its content.
+    const std::string file = ToPath(path);
+    std::string bytes;
+    if (!IsRegularFileWithin(file, kMaxPictureBytes) ||
+        !ReadWholeFile(file, &bytes, static_cast<std::size_t>(kMaxPictureBytes)))
+        return false;
     QPixmap loaded;
-    if (path.isEmpty() || !loaded.load(path)) return false;
+    if (!loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                             static_cast<uint>(bytes.size())))
+        return false;
     picture_ = loaded;
     file_ = path;
     setAccessibleDescription(QFileInfo(path).fileName());
@@ -96,7 +111,12 @@ void FileListBox::refresh() {
         filters << part.trimmed();
     if (filters.isEmpty()) filters << QStringLiteral("*");
     // Name filters match regardless of letter case: "*.tst" lists "ALGEBRA.TST" too.
-    QStringList names = QDir(path_).entryList(filters, QDir::Files | QDir::Hidden | QDir::System);
+    // Only regular files, and links to them, are offered: a pipe, a device or a socket
+    // named like a test is no file to choose (isFile() follows links, and is false
+    // for all of those, and for a link that leads nowhere).
+    QStringList names;
+    for (const QFileInfo& entry : QDir(path_).entryInfoList(filters, QDir::Files | QDir::Hidden))
+        if (entry.isFile()) names << entry.fileName();
     std::sort(names.begin(), names.end(), LessIgnoringCase);
     addItems(names);
     setCurrentItem(nullptr);

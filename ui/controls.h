@@ -16,8 +16,13 @@ namespace quorvel::ui {
 class PictureBox : public QLabel {
     Q_OBJECT
 public:
+    // The largest picture file loaded: far beyond any logo.
+    static constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
+
     explicit PictureBox(QWidget* parent = nullptr);
     // Loads a ".bmp" (or any picture Qt reads); false when it could not be loaded.
+    // Only a regular file (or a link to one) of at most kMaxPictureBytes is read: a
+    // pipe named like a picture is refused without waiting on it, a device is not read.
     bool loadPicture(const QString& path);
     void setPicture(const QPixmap& picture);
     QPixmap picture() const { return picture_; }
@@ -32,7 +37,8 @@ private:
     QString file_;
 };
 
-// The files of one folder that match a pattern such as "*.tst", sorted by name.
+// The regular files (and links to them) of one folder that match a pattern such as
+// "*.tst", sorted by name; pipes, devices and sockets are not listed.
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -28,6 +27,10 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
+
+#include "paths.h"
+#include "windows.h"
 
 namespace quorvel::ui {
 namespace {
@@ -139,11 +142,14 @@ private:
         QElapsedTimer requested;
     };
 
+    // A regular file (or a link to one) no larger than any sound, that begins as a wave
+    // file does. Its head is read through the core, which refuses a pipe named like a
+    // sound without waiting for a writer and never reads a device.
     static bool LooksLikeWave(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        const QByteArray head = file.read(12);
-        return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+        const std::string file = ToPath(path);
+        std::string head;
+        if (!IsRegularFileWithin(file, kMaxSoundBytes) || !ReadWholeFile(file, &head, 12)) return false;
+        return head.size() == 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0;
     }
 
     // A sound is still going: playing, or waiting to be loaded for a short while
@@ -161,6 +167,8 @@ private:
     }
 
     static constexpr qint64 kLoadingGraceMs = 3000;
+    // The largest sound file played: the whole sound is loaded into memory.
+    static constexpr long long kMaxSoundBytes = 64 * 1024 * 1024;
     QHash<QString, Entry> effects_;
 };
 

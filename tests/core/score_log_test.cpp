@@ -198,11 +198,6 @@ TEST(ScoreLogFile, FailuresNameThePath) {
     EXPECT_FALSE(AppendScoreLog(folder, MakeScoreLogRecord("t", "d", "t", 1, 1)));
     EXPECT_FALSE(ReadScoreLog(folder, &records));
 
-    if (FileExists("/dev/full")) {
-        const IoStatus full = AppendScoreLog("/dev/full", MakeScoreLogRecord("t", "d", "t", 1, 1));
-        EXPECT_FALSE(full);
-        EXPECT_NE(full.message.find(std::strerror(ENOSPC)), std::string::npos) << full.message;
-    }
 }
 
 TEST(ScoreLogFile, AnEmptyLogReadsAsNoRecords) {

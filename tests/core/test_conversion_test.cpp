@@ -24,6 +24,7 @@
 namespace quorvel {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::RawBytes;
 using testing::TempFolder;
 using testing::WriteRawBytes;
@@ -152,27 +153,6 @@ std::vector<std::string> FolderContents(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     return names;
 }
-
-// Files may grow only up to `limit` bytes while it lives; an oversize write then fails
-// instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        ::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    sighandler_t previousHandler_;
-};
 
 class ConversionTest : public ::testing::Test {
 protected:

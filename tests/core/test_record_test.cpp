@@ -385,14 +385,5 @@ TEST(TestFile, WriteFailuresNameThePathAndTheReason) {
     EXPECT_FALSE(ReadTestRecord(existing, 0, &r));
 }
 
-TEST(TestFile, AFailedWriteIsReported) {
-    const std::string full = "/dev/full";  // every write fails with "no space"
-    if (!FileExists(full)) GTEST_SKIP() << "no " << full;
-    const IoStatus st = WriteTestRecord(full, 1, SampleRecord());
-    EXPECT_FALSE(st);
-    EXPECT_NE(st.message.find(full), std::string::npos) << st.message;
-    EXPECT_NE(st.message.find(std::strerror(ENOSPC)), std::string::npos) << st.message;
-}
-
 }  // namespace
 }  // namespace quorvel

@@ -10,6 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "controls.h"
 
 using namespace quorvel::ui;
@@ -29,6 +36,29 @@ QStringList Texts(const QListWidget& list) {
     QStringList out;
     for (int i = 0; i < list.count(); ++i) out << list.item(i)->text();
     return out;
+}
+
+// A link at `link` that leads to `target`.
+void Link(const QString& target, const QString& link) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0)
+        << link.toStdString();
+}
+
+void Pipe(const QString& path) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0) << path.toStdString();
+}
+
+// A socket bound at `path`; it stays there after the descriptor is closed.
+void Socket(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()) + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
 }
 
 QListWidgetItem* Find(QListWidget& list, const QString& text) {
@@ -80,6 +110,46 @@ TEST(PictureBox, StretchesThePictureAndKeepsItWhenALoadFails) {
     EXPECT_EQ(QColor(box.grab().toImage().pixel(50, 30)).green(), 255);
 }
 
+// Logos are read from folders anyone may fill: what stands in a picture's place is
+// refused without waiting on it or reading it, and the previous picture stays.
+TEST(PictureBox, LoadsOnlyARegularFileOfASaneSize) {
+    QTemporaryDir dir;
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString logo = dir.filePath("logo.bmp");
+    ASSERT_TRUE(image.save(logo, "BMP"));
+    // The same picture followed by zero bytes up to a length (a sparse file).
+    auto padded = [&](const QString& name, qint64 length) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QFile::copy(logo, path));
+        EXPECT_TRUE(QFile::resize(path, length));
+    };
+    Pipe(dir.filePath("pipe.bmp"));  // no writer: opening it blocking would wait for good
+    Link("/dev/zero", dir.filePath("zero.bmp"));
+    Link("/dev/null", dir.filePath("null.bmp"));
+    Link(logo, dir.filePath("link.bmp"));
+    padded("largest.bmp", PictureBox::kMaxPictureBytes);
+    padded("huge.bmp", PictureBox::kMaxPictureBytes + 1);
+
+    const struct {
+        const char* name;
+        bool loads;
+    } cases[] = {{"pipe.bmp", false}, {"zero.bmp", false},   {"null.bmp", false},
+                 {"huge.bmp", false}, {"largest.bmp", true}, {"link.bmp", true}};
+    PictureBox box;
+    QPixmap stock(4, 4);
+    stock.fill(Qt::green);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.setPicture(stock);
+        const QString path = dir.filePath(c.name);
+        EXPECT_EQ(box.loadPicture(path), c.loads);
+        EXPECT_EQ(box.pictureFile(), c.loads ? path : QString());
+        EXPECT_EQ(box.picture().size(), c.loads ? QSize(2, 1) : QSize(4, 4));
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("pipe.bmp")).exists());
+}
+
 class FileListBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,6 +180,18 @@ TEST_F(FileListBoxTest, ListsTheMatchingFilesSortedByNameWithNothingSelected) {
     Touch(dir.filePath("Z.tst"));
     list.refresh();
     EXPECT_EQ(Texts(list).last(), "Z.tst");
+}
+
+TEST_F(FileListBoxTest, ListsRegularFilesAndLinksToThemButNoPipeDeviceOrSocket) {
+    Pipe(dir.filePath("pipe.tst"));
+    Socket(dir.filePath("socket.tst"));
+    Link("/dev/zero", dir.filePath("zero.tst"));
+    Link("/dev/null", dir.filePath("null.tst"));
+    Link(dir.filePath("a.tst"), dir.filePath("link.tst"));
+    Link(dir.filePath("gone.tst"), dir.filePath("dangling.tst"));
+    Link(dir.filePath("folder.tst"), dir.filePath("to-folder.tst"));
+    ASSERT_TRUE(list.setPath(dir.path()));
+    EXPECT_EQ(Texts(list), QStringList({"a.tst", "ALGEBRA.TST", "b.tst", "link.tst"}));
 }
 
 TEST_F(FileListBoxTest, AFolderThatCannotBeListedChangesNothing) {

@@ -12,6 +12,17 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cerrno>
+
 #include "services.h"
 #include "test_doubles.h"
 
@@ -190,6 +201,62 @@ TEST(RealServices, RandomValuesLieInTheUnitIntervalAndTickersKeepTheirInterval) 
     EXPECT_EQ(ticker->interval(), 1000);
     ticker->setInterval(0);
     EXPECT_EQ(ticker->interval(), 0);
+}
+
+namespace {
+
+// A short wave file: 8-bit mono at 8000 Hz, `samples` samples of silence.
+QByteArray WaveBytes(int samples) {
+    auto le32 = [](quint32 v) { QByteArray b(4, '\0'); qToLittleEndian(v, b.data()); return b; };
+    auto le16 = [](quint16 v) { QByteArray b(2, '\0'); qToLittleEndian(v, b.data()); return b; };
+    return "RIFF" + le32(36 + quint32(samples)) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
+           le32(8000) + le32(8000) + le16(1) + le16(8) + "data" + le32(quint32(samples)) +
+           QByteArray(samples, char(0x80));
+}
+
+int SoundEffects() {
+    int effects = 0;
+    for (const QObject* child : qApp->children())
+        effects += QByteArray(child->metaObject()->className()) == "QSoundEffect";
+    return effects;
+}
+
+}  // namespace
+
+// Sounds come from the tests folder, which anyone may fill: a pipe named like a sound
+// must not hold the program up, and no device or oversized file is loaded. What is
+// refused makes no sound effect; a real sound does.
+TEST(RealServices, TheSoundPlayerPlaysOnlyARegularWaveFileOfASaneSize) {
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QByteArray pipe = QFile::encodeName(dir.filePath("wrong.wav"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);  // no writer
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        const QString link = dir.filePath(QFileInfo(device).fileName() + ".wav");
+        ASSERT_EQ(::symlink(device, QFile::encodeName(link).constData()), 0);
+    }
+    write("Correct.wav", WaveBytes(800));
+    write("huge.wav", WaveBytes(800));
+    ASSERT_TRUE(QFile::resize(dir.filePath("huge.wav"), 64 * 1024 * 1024 + 1));
+    write("text.wav", "not a sound at all");
+
+    SoundPlayer* sound = RealServices().sound;
+    const int before = SoundEffects();
+    for (const char* name : {"wrong.wav", "zero.wav", "null.wav", "huge.wav", "text.wav", "missing.wav"}) {
+        sound->play(dir.filePath(name));
+        EXPECT_EQ(SoundEffects(), before) << name;
+    }
+    // Nothing holds the pipe open for reading: a writer that does not wait finds no reader.
+    const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+    EXPECT_TRUE(writer < 0 && errno == ENXIO);
+    if (writer >= 0) ::close(writer);
+
+    sound->play(dir.filePath("Correct.wav"));
+    EXPECT_EQ(SoundEffects(), before + 1);
 }
 
 TEST(ManualTicker, TicksOnlyWhenRunningAndBelongsToItsParent) {
