@@ -184,9 +184,9 @@ void FrmLog::ShowScoreLog(const QString& fileName) {
     Text1->clear();
     const std::string path = JoinPath(ui::ToPath(File3->path()), ui::ToPath(fileName));
     QString text;
-    // Room for the whole text at once: a block takes about 130 characters.
-    const qint64 records = std::min<qint64>(QFileInfo(ui::FromPath(path)).size() / 113 + 1,
-                                            kMaxShownLogRecords);
+    // Room for the text at once (a block takes about 130 characters), up to the size
+    // of a long log: a file's length alone never reserves more.
+    const qint64 records = std::min<qint64>(QFileInfo(ui::FromPath(path)).size() / 113 + 1, 100000);
     text.reserve(static_cast<qsizetype>(records * 130));
     const ScoreLogOutcome log = ForEachScoreLogTextPiece(
         path, kRecordsPerParagraph, [&text](const std::string& piece) { AppendParagraph(piece, &text); },

@@ -386,7 +386,7 @@ void FrmTestBuild::returnTo(long record) {
 
 long FrmTestBuild::recordCount() const {
     long count = 0;  // a file that cannot be examined counts as empty
-    CountTestRecords(State().CurrentTestPath, &count);
+    CountUsableTestRecords(State().CurrentTestPath, &count);
     return count;
 }
 

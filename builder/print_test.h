@@ -22,7 +22,7 @@ extern const char* const kInvalidQuestionCount;  // "Invalid # questions to prin
 
 // Record numbers are 16-bit: a test holds at most 32,767 questions, and the print
 // never reads past record 32,768 whatever the file's length says.
-constexpr long kMaxPrintedRecord = 32768;
+constexpr long kMaxPrintedRecord = kMaxTestRecords;
 
 // What the print setup view holds.
 struct PrintSetup {

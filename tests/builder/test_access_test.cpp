@@ -172,13 +172,17 @@ TEST_F(CreateNewTestTest, NamesTheFolderCannotHoldAreIllegalAndCreateNothing) {
 }
 
 TEST_F(CreateNewTestTest, AHeaderThatCannotBeWrittenIsReportedWithThePathAndReason) {
-    // The name leads to a device that accepts an open but refuses every write.
-    ASSERT_EQ(::symlink("/dev/full", path("Full").c_str()), 0);
-    const NewTestResult result = create("Full");
+    // A disk that takes no more than a thousand bytes: the header does not fit.
+    NewTestResult result;
+    {
+        quorvel::testing::FileSizeLimit full(1000);
+        result = create("Full");
+    }
     EXPECT_EQ(result.outcome, NewTestOutcome::CannotCreate);
-    EXPECT_EQ(result.reason, std::strerror(ENOSPC));
+    EXPECT_EQ(result.reason, std::strerror(EFBIG));
     EXPECT_EQ(NewTestMessage(result, path("Full")),
-              "The test could not be created.\n" + path("Full") + "\n" + std::strerror(ENOSPC));
+              "The test could not be created.\n" + path("Full") + "\n" + std::strerror(EFBIG));
+    EXPECT_FALSE(std::filesystem::exists(path("Full")));  // the file it made is gone again
 }
 
 TEST(NewTestRules, ATakenNameHasTheSevenLineMessage) {
