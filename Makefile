@@ -1,10 +1,19 @@
 # make run   — installs what is missing, builds, and starts the presenter
 # make run-author — the same, starting the builder
-# make test  — installs what is missing, builds, and runs every test
+# make test  — installs what is missing, builds, and runs every test, then (when they
+#              pass) runs them again built with AddressSanitizer + UBSan (make test-asan)
+# make fuzz  — builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= 1000000
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+# Leaks are reported too: the suite, Qt included, runs clean with them on.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
+                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run run-author test bench clean
+.PHONY: all deps configure build run run-author test test-asan fuzz bench clean
 
 all: build
 
@@ -27,10 +36,22 @@ run-author: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/*_bench; do \
 		[ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

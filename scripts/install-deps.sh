@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the system packages the build, the programs and the tests need.
 # Idempotent: says nothing and changes nothing when every package is present.
+# `install-deps.sh fuzz` adds clang with libFuzzer, which only `make fuzz` needs.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   libgtest-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
