@@ -265,25 +265,12 @@ IoStatus EnsureInstructionsFile(const std::string& path) {
 
 IoStatus ReadInstructionsFile(const std::string& path, std::string* bytes, std::size_t limit) {
     bytes->clear();
-    // O_NONBLOCK: a pipe put in the file's place cannot hold the open up.
-    ScopedFd fd(OpenRetrying(path, O_RDONLY | O_NONBLOCK));
-    if (fd.get() < 0) return Reason(errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return Reason(errno);
-    if (!S_ISREG(st.st_mode)) return NotARegularFile();
-    // A file too long to be read whole is not opened at all, so that a save can never
-    // write it back shortened.
-    if (static_cast<unsigned long long>(std::max<off_t>(st.st_size, 0)) > limit) return Reason(EFBIG);
-    std::string data(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), '\0');
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::read(fd.get(), data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Reason(errno);
-        if (n == 0) break;  // the file became shorter
-        done += static_cast<std::size_t>(n);
-    }
-    data.resize(done);
+    // The core opens regular files only, without waiting on anything. One byte more
+    // than the limit tells a file too long to be read whole: it is not taken at all,
+    // so that a save can never write it back shortened.
+    std::string data;
+    if (IoStatus st = ReadWholeFile(path, &data, limit + 1); !st) return st;
+    if (data.size() > limit) return Reason(EFBIG);
     *bytes = std::move(data);
     return IoStatus::Success();
 }

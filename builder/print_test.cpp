@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
 
 #include "builder_state.h"
@@ -53,11 +52,6 @@ const std::array<QString, 5>& ChoiceLabels() {
 
 template <std::size_t N>
 std::string_view Field(const char (&field)[N]) { return std::string_view(field, N); }
-
-bool IsRegularFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) && !ec;
-}
 
 // The deciphered text of a field, blanks removed at both ends.
 class FieldReader {
@@ -165,9 +159,8 @@ double LeadingNumber(const QString& text) {
 
 std::optional<long> OfferedQuestionCount(const std::string& path) {
     long records = 0;
-    if (!IsRegularFile(path) || !CountTestRecords(path, &records) || records == 1)
-        return std::nullopt;
-    return std::max(0L, std::min(records, kMaxPrintedRecord) - 1);
+    if (!CountUsableTestRecords(path, &records) || records == 1) return std::nullopt;
+    return std::max(0L, records - 1);
 }
 
 std::string CheckPrint(const PrintSetup& setup, PrintPlan* plan) {
@@ -179,9 +172,10 @@ std::string CheckPrint(const PrintSetup& setup, PrintPlan* plan) {
     State().CurrentTestPath = path;
     plan->path = path;
 
-    // A missing test is reported, never created; a folder, a pipe or a device is no test.
+    // A missing test is reported, never created; a folder, a pipe or a device is no
+    // test (the core opens regular files only).
     long records = 0;
-    if (!IsRegularFile(path) || !CountTestRecords(path, &records)) return CannotOpenMessage(path);
+    if (!CountUsableTestRecords(path, &records)) return CannotOpenMessage(path);
 
     const AccessResult access =
         CheckTestAccess(path, ui::ToFileText(setup.owner), ui::ToFileText(setup.password));
@@ -190,7 +184,7 @@ std::string CheckPrint(const PrintSetup& setup, PrintPlan* plan) {
     if (access.outcome == AccessOutcome::Denied) return kAccessDenied;
     plan->encrypted = EncryptionActive == 1;
 
-    const long lastRecord = std::min(records, kMaxPrintedRecord);
+    const long lastRecord = records;
     if (!setup.onlyFirst) {
         plan->lastRecord = lastRecord;
         return {};
@@ -233,9 +227,8 @@ void PrintQuestionRecord(ui::PrintJobBuilder& out, const TestRecord& q, long num
 std::string BuildTestPrint(const PrintSetup& setup, const PrintPlan& plan, ui::PrintJob* job) {
     // The count is read again: the entire test is what the file holds now.
     long records = 0;
-    if (!CountTestRecords(plan.path, &records)) return CannotOpenMessage(plan.path);
-    const long last =
-        std::min({setup.onlyFirst ? plan.lastRecord : records, records, kMaxPrintedRecord});
+    if (!CountUsableTestRecords(plan.path, &records)) return CannotOpenMessage(plan.path);
+    const long last = std::min(setup.onlyFirst ? plan.lastRecord : records, records);
 
     ui::PrintJobBuilder out;
     out.setCopies(1);

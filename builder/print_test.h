@@ -20,10 +20,6 @@ namespace quorvel::builder {
 extern const char* const kPrintEntriesRequired;  // "Test, Name AND password are required entries."
 extern const char* const kInvalidQuestionCount;  // "Invalid # questions to print."
 
-// Record numbers are 16-bit: a test holds at most 32,767 questions, and the print
-// never reads past record 32,768 whatever the file's length says.
-constexpr long kMaxPrintedRecord = kMaxTestRecords;
-
 // What the print setup view holds.
 struct PrintSetup {
     QString testPath;               // txtTest
@@ -50,7 +46,7 @@ struct PrintPlan {
 double LeadingNumber(const QString& text);
 
 // The number of questions of the test at `path` that "Print only this # questions"
-// offers ("1" up to it), bounded by kMaxPrintedRecord. Nothing when the test cannot be
+// offers ("1" up to it), within the format's 32,767 questions. Nothing when the test cannot be
 // counted or holds only its header: the list then keeps what it held. A file shorter
 // than a header offers none.
 std::optional<long> OfferedQuestionCount(const std::string& path);
