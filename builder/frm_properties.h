@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "properties.h"
+#include "test_properties.h"
 
 class QCheckBox;
 class QLabel;

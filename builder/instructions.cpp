@@ -14,7 +14,7 @@
 #include "codepage.h"
 #include "field_cipher.h"
 #include "paths.h"
-#include "properties.h"  // LoadsEncrypted
+#include "test_properties.h"  // LoadsEncrypted
 
 namespace quorvel::builder {
 

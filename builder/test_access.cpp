@@ -53,16 +53,6 @@ bool IsLegalTestName(const std::string& name) {
     return true;
 }
 
-TestRecord NewTestHeader(const std::string& owner, const std::string& password) {
-    TestRecord header{};
-    SetField(header::Owner(header), owner);
-    SetField(header::Password(header), password);
-    SetField(header::CorrectFeedback(header), "1000");
-    SetField(header::IncorrectFeedback(header), "1110");
-    header.ShuffleAnswers = 1;
-    return header;
-}
-
 namespace {
 
 // The system's reason out of a file status ("Cannot write <path>: <reason>").

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "test_properties.h"
 #include "test_record.h"
 
 namespace quorvel::builder {
@@ -30,10 +31,6 @@ std::string NewTestPath(const std::string& folder, const std::string& name);
 // Whether `name` (trailing spaces removed) keeps the test inside its folder and is a
 // plain file name: no "/" or "\", no control character, not "." or "..".
 bool IsLegalTestName(const std::string& name);
-
-// The header of a new test: every byte 0 but Owner and Password (plain, as typed),
-// CorrectFeedback "1000", IncorrectFeedback "1110" and ShuffleAnswers 1.
-TestRecord NewTestHeader(const std::string& owner, const std::string& password);
 
 enum class NewTestOutcome { Created, IllegalName, NameTaken, CannotCreate };
 

@@ -334,11 +334,6 @@ double ChartBarTwips(long long percent) {
                       kChartBarMaxTwips);
 }
 
-int PassingScoreOf(const TestRecord& header) {
-    const std::int32_t passing = ReadNumber(FieldText(header::PassingScore(header)));
-    return passing == 0 ? 75 : passing;
-}
-
 ScoreReport MakeScoreReport(int passingScore, int finalScore) {
     ScoreReport report;
     report.passingScore = passingScore;

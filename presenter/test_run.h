@@ -11,6 +11,7 @@
 
 #include "io_status.h"
 #include "score_log.h"
+#include "test_properties.h"
 #include "test_record.h"
 #include "test_settings.h"
 
@@ -166,7 +167,6 @@ inline constexpr double kChartBarMaxTwips = kChartFrameWidth - kChartZeroLine - 
 // 15 + 48 × percent, kept within kChartBarMinTwips .. kChartBarMaxTwips.
 double ChartBarTwips(long long percent);
 
-int PassingScoreOf(const TestRecord& header);  // 0 / empty means 75
 struct ScoreReport {
     int passingScore = 75;
     bool passed = false;

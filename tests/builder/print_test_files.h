@@ -41,7 +41,7 @@ inline void WriteTest(const std::string& path, const std::vector<QuestionTexts>&
     const auto store = [&](auto& field, const std::string& text) {
         SetField(field, EncryptField(text, encrypted, shift));
     };
-    TestRecord header = builder::NewTestHeader("", "");
+    TestRecord header = NewTestHeader("", "");
     store(header::Owner(header), "Ms Rivera");
     store(header::Password(header), "Secret");
     SetField(header.Options, encrypted ? "00000000010" : "00000000000");

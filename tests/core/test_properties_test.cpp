@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "field_cipher.h"
-#include "properties.h"
+#include "test_properties.h"
 #include "test_record.h"
 
 using namespace quorvel;
-using namespace quorvel::builder;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "test_conversion.h"
 #include "test_record.h"
 
-namespace quorvel::builder {
+namespace quorvel {
 
 // The ranges of the view's three scroll bars.
 constexpr int kMinQuestionsToAsk = 0, kMaxQuestionsToAsk = 500;
@@ -39,6 +39,14 @@ struct PropertiesValues {
     void setFlag(Option option, bool on) { flags[static_cast<std::size_t>(option) - 1] = on; }
     bool operator==(const PropertiesValues& o) const;
 };
+
+// The header of a new test: every byte 0 but Owner and Password (plain, as typed),
+// CorrectFeedback "1000", IncorrectFeedback "1110" and ShuffleAnswers 1.
+TestRecord NewTestHeader(const std::string& owner, const std::string& password);
+
+// The passing score a header sets: PassingScore read as a number, 75 when it is 0
+// or empty (a test whose properties were never saved).
+int PassingScoreOf(const TestRecord& header);
 
 // True when the header was written by a save of the properties: the first three
 // characters of VersionMark, lower-cased, are "ver".
@@ -88,4 +96,4 @@ EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt,
 // is as it was and EncryptionActive follows the stored test.
 bool SavePropertiesToTest(const std::string& path, const PropertiesValues& values);
 
-}  // namespace quorvel::builder
+}  // namespace quorvel

@@ -1,4 +1,4 @@
-#include "properties.h"
+#include "test_properties.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include "paths.h"
 #include "test_conversion.h"
 
-namespace quorvel::builder {
+namespace quorvel {
 
 namespace {
 
@@ -52,6 +52,21 @@ bool PropertiesValues::operator==(const PropertiesValues& o) const {
            secondsPerQuestion == o.secondsPerQuestion && passingScore == o.passingScore &&
            correctFeedback == o.correctFeedback && incorrectFeedback == o.incorrectFeedback &&
            instructionsFile == o.instructionsFile;
+}
+
+TestRecord NewTestHeader(const std::string& owner, const std::string& password) {
+    TestRecord header{};
+    SetField(header::Owner(header), owner);
+    SetField(header::Password(header), password);
+    SetField(header::CorrectFeedback(header), "1000");
+    SetField(header::IncorrectFeedback(header), "1110");
+    header.ShuffleAnswers = 1;
+    return header;
+}
+
+int PassingScoreOf(const TestRecord& header) {
+    const std::int32_t passing = ReadNumber(FieldText(header::PassingScore(header)));
+    return passing == 0 ? 75 : passing;
 }
 
 bool HasVersionMark(const TestRecord& header) {
@@ -156,4 +171,4 @@ bool SavePropertiesToTest(const std::string& path, const PropertiesValues& value
     return saved;
 }
 
-}  // namespace quorvel::builder
+}  // namespace quorvel

@@ -1,0 +1,77 @@
+#include "question.h"
+
+#include "field_cipher.h"
+
+namespace quorvel {
+
+namespace {
+
+template <std::size_t N>
+std::string Deciphered(const char (&field)[N]) {
+    return DecryptField(TrimRight(FieldText(field)));
+}
+
+constexpr std::size_t kChoiceWidth = sizeof(TestRecord::Choice1);
+
+char* ChoiceField(TestRecord& r, int i) {
+    char* fields[5] = {r.Choice1, r.Choice2, r.Choice3, r.Choice4, r.Choice5};
+    return fields[i];
+}
+
+std::string ChoiceText(const TestRecord& r, int i) {
+    const char* fields[5] = {r.Choice1, r.Choice2, r.Choice3, r.Choice4, r.Choice5};
+    return std::string(fields[i], kChoiceWidth);
+}
+
+}  // namespace
+
+std::string_view KindWord(QuestionKind kind) {
+    switch (kind) {
+    case QuestionKind::Typed: return "TYPED";
+    case QuestionKind::MultipleChoice: return "MULTIPLE";
+    case QuestionKind::TrueFalse: break;
+    }
+    return "TRUE/FALSE";
+}
+
+std::optional<QuestionKind> RecognizeKind(std::string_view kindField) {
+    const std::string k = ToUpperAscii(DecryptField(TrimRight(kindField)));
+    const auto startsWith = [&k](std::string_view prefix) { return k.compare(0, prefix.size(), prefix) == 0; };
+    if (startsWith("TRUE/FA")) return QuestionKind::TrueFalse;
+    if (startsWith("TYPED")) return QuestionKind::Typed;
+    if (startsWith("MULTIPL")) return QuestionKind::MultipleChoice;
+    return std::nullopt;
+}
+
+void StoreQuestion(const QuestionValues& values, TestRecord* record) {
+    SetField(record->Question, EncryptField(values.question));
+    record->Number = values.number;
+    SetField(record->Explanation, EncryptField(values.explanation));
+    SetField(record->Kind, EncryptField(KindWord(values.kind)));
+    for (int i = 0; i < 5; ++i) StoreText(ChoiceField(*record, i), kChoiceWidth, EncryptField(values.choices[i]));
+    const int correct = values.correct >= 0 && values.correct < 5 ? values.correct : 0;
+    SetField(record->Answer, EncryptField(values.choices[correct]));
+}
+
+LoadOutcome LoadQuestionValues(const TestRecord& record, QuestionValues* values) {
+    LoadOutcome outcome;
+    values->number = record.Number;
+    values->explanation = Deciphered(record.Explanation);
+    if (const auto kind = RecognizeKind(FieldText(record.Kind))) {
+        outcome.kindRecognized = true;
+        values->kind = *kind;
+        if (*kind != QuestionKind::MultipleChoice) values->correct = 0;
+    }
+    const std::string answer = Trim(DecryptField(FieldText(record.Answer)));
+    for (int i = 0; i < 5; ++i) {
+        values->choices[i] = Trim(DecryptField(ChoiceText(record, i)));
+        if (values->choices[i] == answer) {
+            values->correct = i;
+            outcome.correctFound = true;
+        }
+    }
+    values->question = TrimRight(Deciphered(record.Question));
+    return outcome;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,53 @@
+// A question as the programs handle it: its kind, texts and marked choice, and the
+// rules that carry it into and out of its test record through the field cipher.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "test_record.h"
+
+namespace quorvel {
+
+enum class QuestionKind { TrueFalse, Typed, MultipleChoice };
+
+// One question. Texts are file text (Windows-1252 bytes).
+struct QuestionValues {
+    QuestionKind kind = QuestionKind::TrueFalse;
+    std::string question;
+    std::array<std::string, 5> choices;
+    int correct = 0;  // index (0..4) of the choice marked correct
+    std::string explanation;
+    std::int16_t number = 0;
+};
+
+// The kind words written into `Kind`: "TRUE/FALSE", "TYPED", "MULTIPLE".
+std::string_view KindWord(QuestionKind kind);
+
+// The kind a stored `Kind` field names, deciphered and upper-cased; the enciphered
+// words come back cut ("TRUE/FA", "MULTIPL"), so prefixes are compared. Nothing when
+// it names none.
+std::optional<QuestionKind> RecognizeKind(std::string_view kindField);
+
+// Puts the question into the record's question fields, each through EncryptField;
+// `Answer` is the text of the choice marked correct. The fields questions do not use
+// keep what the record holds.
+void StoreQuestion(const QuestionValues& values, TestRecord* record);
+
+// What a loaded record settles. A kind the record does not name, or an answer that
+// matches none of the choices, leaves those values as they were.
+struct LoadOutcome {
+    bool kindRecognized = false;
+    bool correctFound = false;
+};
+
+// Reads a question record into `values`: number, question (trailing spaces removed),
+// explanation, choices (spaces removed at both ends) and, when recognised, the kind.
+// A recognised True/False or typed kind marks choice 1 first, as choosing the kind
+// does; then the last choice equal to the answer (exactly, case counts) is marked.
+LoadOutcome LoadQuestionValues(const TestRecord& record, QuestionValues* values);
+
+}  // namespace quorvel
