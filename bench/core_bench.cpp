@@ -47,7 +47,7 @@ BENCHMARK(ReadOneQuestionOf500);
 void DrawEveryQuestionOf500AtRandom(benchmark::State& state) {
     std::mt19937 engine;
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    presenter::TestSettings settings;
+    TestSettings settings;
     settings.RandomQuestions = 1;
     // The worst second of the clock: 59 values thrown away before every draw.
     const presenter::RunSources sources{[&] { return unit(engine); }, [] { return 59; }};

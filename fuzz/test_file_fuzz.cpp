@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TestRecord header{};
     fuzz::Check(static_cast<bool>(ReadTestRecord(path, 1, &header)), "the header reads");
-    const presenter::TestSettings settings = presenter::SettingsFromHeader(header, fuzz::ScratchFolder());
+    const TestSettings settings = SettingsFromHeader(header, fuzz::ScratchFolder());
     fuzz::Check(settings.InstructionsPath.empty() ||
                     settings.InstructionsPath.rfind(fuzz::ScratchFolder() + "/", 0) == 0,
                 "the instructions file is looked for in the tests folder");

@@ -232,4 +232,19 @@ std::string EncryptField(std::string_view text) {
 
 std::string DecryptField(std::string_view text) { return DecryptField(text, EncryptionActive == 1); }
 
+bool IsWellEnciphered(std::string_view stored) {
+    const std::size_t last = stored.find_last_not_of(' ');
+    if (last == std::string_view::npos || stored.front() == '\0') return true;
+    const std::string_view value = stored.substr(0, last + 1);
+    const int s = static_cast<unsigned char>(value.front()) - kMarkerBase;
+    if (s < 1 || s > 9 || value.size() < 4) return false;
+    const std::size_t n = value.size() - 2;  // marker + text
+    if (value.substr(n) != value.substr(n - 2, 2)) return false;
+    for (std::size_t i = 1; i < n; ++i) {
+        const int code = static_cast<unsigned char>(value[i]) + s;
+        if (code < 9 || code > 255) return false;
+    }
+    return true;
+}
+
 }  // namespace quorvel

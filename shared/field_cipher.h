@@ -34,6 +34,11 @@ std::string EncryptField(std::string_view text);
 // Deciphers a value (a whole padded field may be passed). Never fails.
 std::string DecryptField(std::string_view text);
 
+// True when a stored value (a whole padded field may be passed) is blank or is what
+// EncryptField writes: a marker of a shift 1..9, text whose codes the shift raises to
+// 9..255, and the last two characters again. A damaged or plain value is not.
+bool IsWellEnciphered(std::string_view stored);
+
 // The same operations with the switch and the random source given explicitly.
 std::string EncryptField(std::string_view text, bool active, const UnitRandom& random);
 std::string DecryptField(std::string_view text, bool active);

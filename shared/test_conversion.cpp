@@ -66,11 +66,13 @@ public:
     }
     detail::Fd& fd() { return fd_; }
 
-    // Flushes and closes the new file and renames it over `target`.
-    IoStatus Replace(const std::string& target) {
+    // Flushes and closes the new file and renames it over `target`. With `keepExisting`,
+    // a file that already holds the name is left as it is and the rename is refused.
+    IoStatus Replace(const std::string& target, bool keepExisting = false) {
         IoStatus st = fd_.Sync();
         if (st) st = fd_.Close();
         if (!st) return st;
+        if (keepExisting) return PutInPlace(target);
         if (::rename(path_.c_str(), target.c_str()) != 0)
             return detail::OsFailure("Cannot replace " + target + " by", path_, errno);
         renamed_ = true;
@@ -78,6 +80,23 @@ public:
     }
 
 private:
+    // A hard link puts the new file under the name only when the name is free; the
+    // new file's own name is removed afterwards. A file system without hard links (a
+    // memory stick) gets a look at the name and a rename instead.
+    IoStatus PutInPlace(const std::string& target) {
+        if (::link(path_.c_str(), target.c_str()) == 0) {
+            ::unlink(path_.c_str());
+            renamed_ = true;
+            return IoStatus::Success();
+        }
+        const int err = errno;
+        const bool noLinks = err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EXDEV;
+        struct stat st {};
+        if (!noLinks || ::lstat(target.c_str(), &st) == 0)
+            return detail::OsFailure("Cannot create", target, noLinks ? EEXIST : err);
+        return Replace(target);
+    }
+
     std::string path_;
     detail::Fd fd_;
     bool created_ = false;
@@ -215,6 +234,57 @@ IoStatus ConvertTestFile(const std::string& path, Conversion direction, const Un
 
 IoStatus RewriteTestFileUnchanged(const std::string& path) {
     return RewriteTestFile(path, nullptr);
+}
+
+namespace {
+
+// Writes the bytes `write` puts into a new file in the folder of `path` and renames it
+// over `path` (or, without `replace`, onto the free name only), flushing the file and
+// then the folder.
+IoStatus WriteThroughNewFile(const std::string& path, bool replace,
+                             const std::function<IoStatus(detail::Fd&)>& write) {
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) return detail::NotRegularFailure(path);
+    if (exists && !replace) return detail::OsFailure("Cannot create", path, EEXIST);
+    if (exists && (existing.st_mode & 0222) == 0) return detail::OsFailure("Cannot replace", path, EACCES);
+    detail::Fd folder;
+    if (IoStatus st = folder.OpenFolder(FolderOf(path)); !st) return st;
+
+    struct stat fresh {};
+    fresh.st_uid = ::geteuid();
+    fresh.st_gid = ::getegid();
+    fresh.st_mode = 0644;
+    NewFile file(path);
+    IoStatus st = file.Create(exists ? existing : fresh);
+    if (st) st = write(file.fd());
+    if (st) st = file.Replace(path, !replace);
+    if (!st) return st;
+    st = folder.Sync();
+    return st ? folder.Close() : st;
+}
+
+}  // namespace
+
+IoStatus WriteWholeTestFile(const std::string& path, const std::vector<TestRecord>& records,
+                           bool replace) {
+    if (records.empty() || records.size() > static_cast<std::size_t>(kMaxTestRecords))
+        return IoStatus::Failure("Cannot write " + path + ": a test holds 1 to " +
+                                 std::to_string(kMaxTestRecords) + " records");
+    return WriteThroughNewFile(path, replace, [&records](detail::Fd& fd) {
+        IoStatus st;
+        for (std::size_t i = 0; st && i < records.size(); ++i) {
+            const auto bytes = EncodeRecord(records[i]);
+            st = fd.WriteAt(bytes.data(), bytes.size(), static_cast<long long>(i * kTestRecordSize));
+        }
+        return st;
+    });
+}
+
+IoStatus WriteWholeFile(const std::string& path, const std::string& bytes) {
+    return WriteThroughNewFile(path, true, [&bytes](detail::Fd& fd) {
+        return fd.WriteAt(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0);
+    });
 }
 
 }  // namespace quorvel

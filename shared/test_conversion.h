@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "field_cipher.h"
 #include "io_status.h"
@@ -43,5 +44,16 @@ IoStatus ConvertTestFile(const std::string& path, Conversion direction,
 // The same pass without converting anything: a copy of the test's records through the
 // same reads, writes, flush and rename. The yardstick the conversion is measured by.
 IoStatus RewriteTestFileUnchanged(const std::string& path);
+
+// Writes `records` (the header first) as the whole test at `path`, through the same
+// new file, flush and rename: the test appears whole or not at all. A name that already
+// holds a file is refused and left as it is unless `replace`; a replaced test keeps its
+// permission bits, and a read-only one is refused. 1 to kMaxTestRecords records.
+IoStatus WriteWholeTestFile(const std::string& path, const std::vector<TestRecord>& records,
+                           bool replace);
+
+// Writes `bytes` as the whole file at `path` (an export, a table of results) the same
+// way: a reader never sees it half written, and a failure leaves what was there.
+IoStatus WriteWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace quorvel

@@ -171,4 +171,26 @@ bool SavePropertiesToTest(const std::string& path, const PropertiesValues& value
     return saved;
 }
 
+std::vector<TestRecord> NewTestRecords(const std::vector<QuestionValues>& questions,
+                                       const std::string& owner, const std::string& password,
+                                       bool encrypt, const std::string& testPath) {
+    const std::int16_t saved = EncryptionActive;
+    EncryptionActive = encrypt ? 1 : 0;
+    PropertiesValues values;
+    values.owner = owner;
+    values.password = password;
+    values.setFlag(kEncrypt, encrypt);
+    values.instructionsFile = Utf8ToCp1252(WithExtension(testPath, ".txt"));
+    std::vector<TestRecord> records(1, NewTestHeader(owner, password));
+    WritePropertiesInto(values, &records[0]);
+    for (const QuestionValues& question : questions) {
+        QuestionValues numbered = question;
+        numbered.number = static_cast<std::int16_t>(records.size());
+        records.emplace_back();
+        StoreQuestion(numbered, &records.back());
+    }
+    EncryptionActive = saved;
+    return records;
+}
+
 }  // namespace quorvel

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "io_status.h"
+#include "question.h"
 #include "test_conversion.h"
 #include "test_record.h"
 
@@ -95,5 +97,13 @@ EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt,
 // Encrypt option is checked. False when the test could not be changed: then the file
 // is as it was and EncryptionActive follows the stored test.
 bool SavePropertiesToTest(const std::string& path, const PropertiesValues& values);
+
+// The records of a new test at `testPath` that holds `questions`: the new test's header
+// with the properties' defaults saved into it (the Encrypt option as `encrypt`), then
+// the questions numbered from 1. Owner, password and texts enciphered when `encrypt`.
+// EncryptionActive is as it was afterwards.
+std::vector<TestRecord> NewTestRecords(const std::vector<QuestionValues>& questions,
+                                       const std::string& owner, const std::string& password,
+                                       bool encrypt, const std::string& testPath);
 
 }  // namespace quorvel

@@ -220,7 +220,28 @@ TEST(FieldCipherMends, RandomTextsRoundTripThroughAField) {
         ASSERT_GE(marker, 201);
         ASSERT_LE(marker, 209);
         ASSERT_EQ(StoredAndDeciphered(v, 200), plain) << "case " << i;
+        ASSERT_TRUE(IsWellEnciphered(v + "   ")) << "case " << i;
     }
+}
+
+TEST(FieldCipherCheck, OnlyWhatTheCipherWritesIsWellEnciphered) {
+    const std::string good = EncryptField("Jupiter", true, [] { return 0.5; });
+    struct Case {
+        std::string stored;
+        bool well;
+    };
+    const Case cases[] = {
+        {good, true},
+        {"", true},                                 // blank
+        {std::string(10, ' '), true},               // padding only
+        {std::string("\0abc", 4), true},            // never written
+        {"Jupiter", false},                         // plain text
+        {good.substr(0, good.size() - 1), false},   // a check character lost
+        {good.substr(0, 3), false},                 // too short to hold a character
+        {std::string(1, '\xD2') + good.substr(1), false},  // shift 10 is no shift
+        {good.substr(0, 1) + '\x01' + good.substr(2), false},  // deciphers to a control code
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsWellEnciphered(c.stored), c.well) << c.stored;
 }
 
 // ---- Deciphering never fails ---------------------------------------------------

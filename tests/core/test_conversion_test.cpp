@@ -304,6 +304,41 @@ TEST_F(ConversionTest, ATrailingPartBecomesARecordOnlyWhenMoreThanHalf) {
     }
 }
 
+TEST_F(ConversionTest, AWholeTestIsWrittenOnlyOnAFreeNameUnlessReplacing) {
+    const std::vector<TestRecord> records = {Header(), Question(1, PlainTexts(1)), Question(2, PlainTexts(2))};
+    ASSERT_TRUE(WriteWholeTestFile(path, records, false));
+    std::string expected;
+    for (const TestRecord& r : records) {
+        const auto bytes = EncodeRecord(r);
+        expected.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    EXPECT_EQ(RawBytes(path), expected);
+
+    // A taken name is kept as it is.
+    const IoStatus taken = WriteWholeTestFile(path, {Header()}, false);
+    EXPECT_FALSE(taken.ok);
+    EXPECT_NE(taken.message.find("File exists"), std::string::npos) << taken.message;
+    EXPECT_EQ(RawBytes(path), expected);
+
+    // Replacing keeps the permissions; a disk that fills part way leaves the old test.
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    {
+        FileSizeLimit limit(kTestRecordSize + 10);
+        EXPECT_FALSE(WriteWholeTestFile(path, records, true).ok);
+    }
+    EXPECT_EQ(RawBytes(path), expected);
+    ASSERT_TRUE(WriteWholeTestFile(path, {Header()}, true));
+    EXPECT_EQ(RawBytes(path).size(), kTestRecordSize);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(FolderContents(dir.path()).size(), 1u) << "no new file is left behind";
+
+    EXPECT_FALSE(WriteWholeTestFile(dir / "None.tst", {}, false).ok);
+    ASSERT_TRUE(WriteWholeFile(dir / "bank.gift", "a question {T}\n"));
+    EXPECT_EQ(RawBytes(dir / "bank.gift"), "a question {T}\n");
+}
+
 TEST_F(ConversionTest, AMissingTestIsAFailureAndNotCreated) {
     const IoStatus st = ConvertTestFile(path, Conversion::Encipher);
     EXPECT_FALSE(st.ok);
@@ -324,6 +359,7 @@ TEST_F(ConversionTest, AReadOnlyTestIsRefusedByEveryWriter) {
         {"write record", [&] { return WriteTestRecord(path, 2, q); }},
         {"append record", [&] { return AppendTestRecord(path, q); }},
         {"create", [&] { return CreateTestFile(path, Header()); }},
+        {"replace whole", [&] { return WriteWholeTestFile(path, {Header()}, true); }},
     };
     for (const auto& [name, write] : writers) {
         const IoStatus st = write();

@@ -1,4 +1,4 @@
-// The presenter's copy of a test's options, read from the test's header.
+// A test's options as the presenter runs them, read from the test's header.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "io_status.h"
 #include "test_record.h"
 
-namespace quorvel::presenter {
+namespace quorvel {
 
 struct TestSettings {
     std::int16_t RandomAnswers = 0;        // choices in one of eight random orders
@@ -31,4 +31,4 @@ struct TestSettings {
 // file, looked up by the file-name part of the header's InstructionsFile.
 TestSettings SettingsFromHeader(const TestRecord& header, const std::string& testsFolder);
 
-}  // namespace quorvel::presenter
+}  // namespace quorvel

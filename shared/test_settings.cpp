@@ -3,7 +3,7 @@
 #include "codepage.h"
 #include "paths.h"
 
-namespace quorvel::presenter {
+namespace quorvel {
 
 namespace {
 // A field's value for use as text: spaces removed at both ends; a field that starts
@@ -44,4 +44,4 @@ TestSettings SettingsFromHeader(const TestRecord& header, const std::string& tes
     return s;
 }
 
-}  // namespace quorvel::presenter
+}  // namespace quorvel
