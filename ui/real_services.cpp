@@ -72,6 +72,11 @@ public:
                          const QString& filter) override {
         return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
     }
+
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    }
 };
 
 class SystemClock : public Clock {

@@ -21,7 +21,7 @@ class QWidget;
 
 namespace quorvel::ui {
 
-// Message boxes, the input box and the save-file dialog.
+// Message boxes, the input box and the open- and save-file dialogs.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -37,6 +37,9 @@ public:
     // A save dialog proposing `proposedPath`; an empty result means cancelled.
     virtual QString saveFileName(QWidget* parent, const QString& caption,
                                  const QString& proposedPath, const QString& filter) = 0;
+    // An open dialog starting in `folder`; an empty result means cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
 };
 
 // The date and time of day.

@@ -44,12 +44,22 @@ std::optional<QString> ScriptedDialogs::inputText(QWidget*, const QString& promp
     return answer;
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString& proposedPath,
-                                      const QString& filter) {
-    const Shown record{QStringLiteral("save"), caption, filter, proposedPath, {}};
+QString ScriptedDialogs::fileDialog(const QString& kind, const QString& caption, const QString& path,
+                                    const QString& filter, std::deque<QString>& answers) {
+    const Shown record{kind, caption, filter, path, {}};
     shown.push_back(record);
     if (onShow) onShow(record);
-    return TakeFront(saveAnswers, QString());
+    return TakeFront(answers, QString());
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString& proposedPath,
+                                      const QString& filter) {
+    return fileDialog(QStringLiteral("save"), caption, proposedPath, filter, saveAnswers);
+}
+
+QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString& folder,
+                                      const QString& filter) {
+    return fileDialog(QStringLiteral("open"), caption, folder, filter, openAnswers);
 }
 
 QStringList ScriptedDialogs::messages() const {

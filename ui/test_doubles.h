@@ -21,16 +21,17 @@ namespace quorvel::ui {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;  // "message", "yesno", "input", "save"
+        QString kind;  // "message", "yesno", "input", "save", "open"
         QString text;  // the text or prompt (the caption of a save dialog)
-        QString title;  // (the filter of a save dialog)
-        QString defaultText;  // (the proposed path of a save dialog)
+        QString title;  // (the filter of a file dialog)
+        QString defaultText;  // (the proposed path of a save dialog, the folder of an open one)
         QPoint position;
     };
     std::vector<Shown> shown;
     std::deque<bool> yesNoAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> saveAnswers;
+    std::deque<QString> openAnswers;
     std::function<void(const Shown&)> onShow;
 
     void message(QWidget*, const QString& text, const QString& title) override;
@@ -39,8 +40,14 @@ public:
                                      const QString& defaultText, const QPoint& topLeft) override;
     QString saveFileName(QWidget*, const QString& caption, const QString& proposedPath,
                          const QString& filter) override;
+    QString openFileName(QWidget*, const QString& caption, const QString& folder,
+                         const QString& filter) override;
     // The texts of the message boxes shown, in order.
     QStringList messages() const;
+
+private:
+    QString fileDialog(const QString& kind, const QString& caption, const QString& path,
+                       const QString& filter, std::deque<QString>& answers);
 };
 
 class FixedClock : public Clock {
