@@ -72,8 +72,9 @@ void DescribeSettings(const TestContents& t, std::string* out) {
     line("Password", "(not shown)");
     line("Encrypted", YesNo(t.encrypted));
     line("Questions", std::to_string(t.questions.size()));
-    line("Questions asked", s.SameNumQs ? std::to_string(s.NumOfQs) + " each time" : "all, or as many as chosen");
-    line("Taker chooses how many", YesNo(s.AllowSelectNumQs));
+    line("Questions asked", s.SameNumQs          ? std::to_string(s.NumOfQs) + " each time"
+                            : s.AllowSelectNumQs ? "as many as the taker chooses"
+                                                 : "all");
     line("Question order", s.RandomQuestions ? "shuffled" : "as stored");
     line("Choices shuffled", YesNo(s.RandomAnswers));
     line("Time limit", s.TimeLimit ? std::to_string(s.SecondsPerQ) + " seconds per question" : "none");
@@ -218,6 +219,23 @@ IoStatus ReadTestContents(const std::string& path, TestContents* contents) {
         contents->questions.push_back(std::move(values));
     }
     return IoStatus::Success();
+}
+
+std::vector<QuestionValues> BankableQuestions(const TestContents& contents, std::vector<TestProblem>* leftOut) {
+    std::vector<QuestionValues> questions;
+    for (std::size_t i = 0; i < contents.questions.size(); ++i) {
+        const QuestionValues& q = contents.questions[i];
+        const LoadOutcome& outcome = contents.outcomes[i];
+        const std::string which = "question " + std::to_string(q.number) + ": ";
+        const long record = static_cast<long>(i) + 2;
+        if (!outcome.kindRecognized)
+            leftOut->push_back({record, which + "its kind is not known; left out"});
+        else if (q.kind != QuestionKind::Typed && !outcome.correctFound)
+            leftOut->push_back({record, which + "its answer is none of its choices; left out"});
+        else
+            questions.push_back(q);
+    }
+    return questions;
 }
 
 std::string DescribeTest(const TestContents& contents, const std::string& testName) {

@@ -20,21 +20,26 @@ struct TestContents {
     std::vector<LoadOutcome> outcomes;      // whether each kind and answer were found
 };
 
-// Reads the header and every usable question record of the test at `path` (at most
-// kMaxTestRecords - 1 questions), deciphered when the test is encrypted.
-// EncryptionActive is as it was afterwards.
-IoStatus ReadTestContents(const std::string& path, TestContents* contents);
-
-// The settings in words, then every question with its choices, the right one marked,
-// and its explanation; UTF-8 text. The password is not shown.
-std::string DescribeTest(const TestContents& contents, const std::string& testName);
-
 // One thing wrong with a test. `record` counts from 1 (the header); 0 for the file
 // as a whole.
 struct TestProblem {
     long record = 0;
     std::string text;  // UTF-8
 };
+
+// Reads the header and every usable question record of the test at `path` (at most
+// kMaxTestRecords - 1 questions), deciphered when the test is encrypted.
+// EncryptionActive is as it was afterwards.
+IoStatus ReadTestContents(const std::string& path, TestContents* contents);
+
+// The questions a question bank can take: those whose kind is known and, unless typed,
+// whose answer is one of their choices. Each one left out is a problem in `leftOut`.
+std::vector<QuestionValues> BankableQuestions(const TestContents& contents,
+                                              std::vector<TestProblem>* leftOut);
+
+// The settings in words, then every question with its choices, the right one marked,
+// and its explanation; UTF-8 text. The password is not shown.
+std::string DescribeTest(const TestContents& contents, const std::string& testName);
 
 // Everything found wrong with the test at `path`: a length that is not whole records,
 // header numbers and flags out of their ranges, kinds no program knows, multiple-choice

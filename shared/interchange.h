@@ -1,0 +1,61 @@
+// Question banks in the plain-text formats of learning platforms, GIFT and Aiken:
+// reading them into questions and writing questions out as them.
+//
+// Bank files are UTF-8; questions hold file text (Windows-1252). A character that
+// Windows-1252 cannot hold, or a control character, becomes "?" with a warning. Nothing
+// is cut, dropped or changed without a message.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "question.h"
+
+namespace quorvel {
+
+// A message about a bank file. `text` does not repeat the line.
+struct BankMessage {
+    long line = 0;  // from 1; 0 = not tied to a line
+    std::string text;
+};
+
+// "line 7: skipped: ..." for a message tied to a line, the text alone otherwise.
+std::string DescribeMessage(const BankMessage& message);
+
+struct ImportOptions {
+    bool encrypt = false;  // the questions go into an encrypted test: 3 fewer characters a field
+    bool cut = false;      // cut a text longer than its field (with a warning) instead of skipping
+};
+
+struct ImportResult {
+    std::vector<QuestionValues> questions;  // file text (Windows-1252), number left 0
+    std::vector<long> questionLines;        // the line each question starts on, parallel to questions
+    std::vector<BankMessage> warnings;      // every skip, drop, cut or "?" replacement
+    std::vector<BankMessage> errors;        // malformed input; the faulty question is skipped
+};
+
+enum class BankFormat { Gift, Aiken };
+
+// ".gift" -> Gift; ".txt" / ".aiken" -> Aiken (case-insensitive); nothing otherwise.
+std::optional<BankFormat> BankFormatForPath(const std::string& path);
+
+// Reads a bank (UTF-8, with or without a byte-order mark, CR LF or LF line ends).
+// Questions a test cannot hold are skipped, each with a warning naming its line.
+ImportResult ImportGift(std::string_view utf8, const ImportOptions& options = {});
+ImportResult ImportAiken(std::string_view utf8, const ImportOptions& options = {});
+ImportResult ImportBank(BankFormat format, std::string_view utf8, const ImportOptions& options = {});
+
+// UTF-8 text (LF line ends) of the questions; questions the format cannot hold are
+// left out, each with a warning naming its number (line = 0, text like "question 3: ...").
+// Questions are numbered by their place in `questions`, from 1.
+std::string ExportGift(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr);
+std::string ExportAiken(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr);
+std::string ExportBank(BankFormat format, const std::vector<QuestionValues>& questions,
+                       std::vector<BankMessage>* warnings = nullptr);
+
+// True when every value of the two questions is the same (number included).
+bool SameQuestion(const QuestionValues& a, const QuestionValues& b);
+
+}  // namespace quorvel
