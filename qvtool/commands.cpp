@@ -1,0 +1,299 @@
+#include "commands.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <optional>
+
+#include "codepage.h"
+#include "info_file.h"
+#include "interchange.h"
+#include "paths.h"
+#include "score_results.h"
+#include "test_conversion.h"
+#include "test_inspection.h"
+#include "test_properties.h"
+#include "test_record.h"
+
+namespace quorvel::tool {
+
+namespace {
+
+// Question banks and tables are text: far larger than any real one, still bounded.
+constexpr std::size_t kMaxInputBytes = 64 * 1024 * 1024;
+
+void Report(const std::string& file, long line, const std::string& text) {
+    std::cerr << file;
+    if (line > 0) std::cerr << ':' << line;
+    std::cerr << ": " << text << '\n';
+}
+
+bool ReadInput(const std::string& path, std::string* bytes) {
+    if (path != "-") {
+        if (IoStatus st = ReadWholeFile(path, bytes, kMaxInputBytes + 1); !st) {
+            Report(path, 0, st.message);
+            return false;
+        }
+    } else {
+        bytes->clear();
+        char buffer[64 * 1024];
+        std::size_t n;
+        while (bytes->size() <= kMaxInputBytes && (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+            bytes->append(buffer, n);
+    }
+    if (bytes->size() > kMaxInputBytes) {
+        Report(path, 0, "larger than " + std::to_string(kMaxInputBytes / (1024 * 1024)) + " MB: not read");
+        return false;
+    }
+    return true;
+}
+
+bool WriteOutput(const std::string& path, const std::string& bytes) {
+    if (path.empty() || path == "-") {
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::cout.flush();
+        if (std::cout) return true;
+        Report("-", 0, "standard output could not be written");
+        return false;
+    }
+    if (IoStatus st = WriteWholeFile(path, bytes); !st) {
+        Report(path, 0, st.message);
+        return false;
+    }
+    return true;
+}
+
+std::optional<BankFormat> FormatNamed(const std::string& name) {
+    if (name == "gift") return BankFormat::Gift;
+    if (name == "aiken") return BankFormat::Aiken;
+    return std::nullopt;
+}
+
+// The password typed at the terminal, not shown; nothing when there is no terminal.
+std::optional<std::string> AskPassword() {
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return std::nullopt;
+    termios saved{};
+    const bool quiet = ::tcgetattr(tty, &saved) == 0;
+    if (quiet) {
+        termios silent = saved;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(tty, TCSAFLUSH, &silent);
+    }
+    const char prompt[] = "Password for the new test: ";
+    [[maybe_unused]] ssize_t ignored = ::write(tty, prompt, sizeof prompt - 1);
+    std::string password;
+    char c;
+    while (::read(tty, &c, 1) == 1 && c != '\n' && password.size() < 1024) password += c;
+    if (quiet) ::tcsetattr(tty, TCSAFLUSH, &saved);
+    ignored = ::write(tty, "\n", 1);
+    ::close(tty);
+    return password;
+}
+
+std::string LoginName() {
+    if (const passwd* user = ::getpwuid(::geteuid()); user && user->pw_name) return user->pw_name;
+    const char* name = std::getenv("USER");
+    return name ? name : "";
+}
+
+std::string TimeText(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[64];
+    return std::strftime(text, sizeof text, format, &local) > 0 ? text : "";
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string WithoutExtension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// Where the new test goes: a folder and --name make the file's name.
+std::optional<std::string> TestPathFor(const ImportCommand& c) {
+    if (!IsFolder(c.output)) {
+        if (!c.name.empty()) {
+            Report(c.output, 0, "--name goes with an output folder; here the test's name is its file name");
+            return std::nullopt;
+        }
+        return c.output;
+    }
+    const std::string name = c.name.empty() ? WithoutExtension(FileNameOf(c.bank)) : c.name;
+    if (c.bank == "-" && c.name.empty()) {
+        Report(c.output, 0, "a test read from standard input into a folder needs --name");
+        return std::nullopt;
+    }
+    if (!IsUsableInFileName(name)) {
+        Report(c.output, 0, "\"" + name + "\" cannot be a test's file name");
+        return std::nullopt;
+    }
+    return JoinPath(c.output, name + ".tst");
+}
+
+void ReportAll(const std::string& file, const std::vector<BankMessage>& messages, const char* kind) {
+    for (const BankMessage& m : messages) Report(file, m.line, std::string(kind) + m.text);
+}
+
+}  // namespace
+
+int RunImport(const ImportCommand& command) {
+    std::optional<BankFormat> format =
+        command.format.empty() ? BankFormatForPath(command.bank) : FormatNamed(command.format);
+    if (!format) {
+        Report(command.bank, 0, "give --format gift or --format aiken (the name does not tell)");
+        return kUsage;
+    }
+    const std::optional<std::string> testPath =
+        command.output == "-" ? std::optional<std::string>("-") : TestPathFor(command);
+    if (!testPath) return kUsage;
+    std::string password = command.password;
+    if (!command.passwordGiven) {
+        const auto typed = AskPassword();
+        if (!typed) {
+            Report(command.bank, 0, "the new test needs a password: give --password or type it at a terminal");
+            return kUsage;
+        }
+        password = *typed;
+    }
+    const std::string owner = command.owner.empty() ? LoginName() : command.owner;
+    if (TrimRight(owner).empty() || TrimRight(password).empty()) {
+        Report(command.bank, 0, "the owner and the password of a test cannot be empty");
+        return kUsage;
+    }
+
+    std::string text;
+    if (!ReadInput(command.bank, &text)) return kInputProblems;
+    const ImportResult imported = ImportBank(*format, text, {command.encrypt, command.cut});
+    ReportAll(command.bank, imported.warnings, "warning: ");
+    ReportAll(command.bank, imported.errors, "");
+    if (imported.questions.empty()) {
+        Report(command.bank, 0, "no question could be imported: no test written");
+        return kInputProblems;
+    }
+    if (imported.questions.size() >= static_cast<std::size_t>(kMaxTestRecords)) {
+        Report(command.bank, 0, "more than " + std::to_string(kMaxTestRecords - 1) +
+                                    " questions: a test cannot hold them; no test written");
+        return kInputProblems;
+    }
+
+    const std::vector<TestRecord> records =
+        NewTestRecords(imported.questions, Utf8ToCp1252(owner), Utf8ToCp1252(password), command.encrypt,
+                       *testPath == "-" ? std::string("-.tst") : *testPath);
+    if (*testPath == "-") {
+        std::string bytes;
+        for (const TestRecord& r : records) {
+            const auto encoded = EncodeRecord(r);
+            bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+        }
+        if (!WriteOutput("-", bytes)) return kInputProblems;
+    } else {
+        if (IoStatus st = WriteWholeTestFile(*testPath, records, command.force); !st) {
+            Report(*testPath, 0, st.message + (command.force ? "" : " (--force replaces a test)"));
+            return kInputProblems;
+        }
+        const std::string info = WithExtension(*testPath, ".ini");
+        if (IoStatus st = WriteInfoHeader(info, Utf8ToCp1252(FileNameOf(*testPath)), TimeText("%x"), TimeText("%X"));
+            !st)
+            Report(info, 0, "warning: " + st.message);
+        std::cerr << *testPath << ": " << imported.questions.size() << " questions\n";
+    }
+    return imported.errors.empty() ? kSuccess : kInputProblems;
+}
+
+namespace {
+
+bool ReadTest(const std::string& path, TestContents* test) {
+    if (IoStatus st = ReadTestContents(path, test); !st) {
+        Report(path, 0, st.message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunExport(const std::string& test, const std::string& format, const std::string& output) {
+    std::optional<BankFormat> chosen = format.empty() ? BankFormatForPath(output) : FormatNamed(format);
+    if (!chosen) {
+        Report(output.empty() ? test : output, 0, "give --format gift or --format aiken");
+        return kUsage;
+    }
+    TestContents contents;
+    if (!ReadTest(test, &contents)) return kInputProblems;
+    std::vector<TestProblem> leftOut;
+    const std::vector<QuestionValues> questions = BankableQuestions(contents, &leftOut);
+    for (const TestProblem& p : leftOut) Report(test, p.record, p.text);
+    std::vector<BankMessage> warnings;
+    const std::string text = ExportBank(*chosen, questions, &warnings);
+    ReportAll(test, warnings, "warning: ");
+    if (!WriteOutput(output, text)) return kInputProblems;
+    return leftOut.empty() ? kSuccess : kInputProblems;
+}
+
+int RunShow(const std::string& test) {
+    TestContents contents;
+    if (!ReadTest(test, &contents)) return kInputProblems;
+    if (contents.recordCount > kMaxTestRecords)
+        Report(test, 0, "warning: only the first " + std::to_string(kMaxTestRecords - 1) + " questions are shown");
+    return WriteOutput("-", DescribeTest(contents, TestNameOf(FileNameOf(test)))) ? kSuccess : kInputProblems;
+}
+
+int RunCheck(const std::vector<std::string>& tests) {
+    int result = kSuccess;
+    for (const std::string& test : tests) {
+        IoStatus status;
+        const std::vector<TestProblem> problems = CheckTest(test, &status);
+        if (!status) Report(test, 0, status.message);
+        for (const TestProblem& p : problems) Report(test, p.record, p.text);
+        if (!status || !problems.empty()) {
+            result = kInputProblems;
+        } else {
+            long count = 0;
+            CountUsableTestRecords(test, &count);
+            std::cout << test << ": no problems found (" << count - 1 << " questions)\n";
+        }
+    }
+    return result;
+}
+
+namespace {
+
+bool ReadResults(const std::string& folder, FolderResults* results) {
+    if (IoStatus st = ReadFolderResults(folder, results); !st) {
+        Report(folder, 0, st.message);
+        return false;
+    }
+    for (const ResultsWarning& w : results->warnings) Report(w.file, 0, "warning: " + w.text);
+    return true;
+}
+
+}  // namespace
+
+int RunResults(const std::string& folder, const std::string& output) {
+    FolderResults results;
+    if (!ReadResults(folder, &results)) return kInputProblems;
+    if (!WriteOutput(output, ResultsCsv(results.rows))) return kInputProblems;
+    return results.warnings.empty() ? kSuccess : kInputProblems;
+}
+
+int RunSummary(const std::string& folder, bool csv, const std::string& output) {
+    FolderResults results;
+    if (!ReadResults(folder, &results)) return kInputProblems;
+    const std::vector<TestSummary> summaries = SummarizeResults(results.rows, folder);
+    if (!WriteOutput(output, csv ? SummaryCsv(summaries) : SummaryTable(summaries))) return kInputProblems;
+    return results.warnings.empty() ? kSuccess : kInputProblems;
+}
+
+}  // namespace quorvel::tool

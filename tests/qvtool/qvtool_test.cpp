@@ -1,0 +1,292 @@
+// qvtool run as a real program: every command on real files, its output, its messages
+// and its exit codes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../core/temp_folder.h"
+#include "interchange.h"
+#include "paths.h"
+#include "score_log.h"
+#include "test_inspection.h"
+#include "test_record.h"
+
+extern char** environ;
+
+using namespace quorvel;
+using quorvel::testing::RawBytes;
+using quorvel::testing::TempFolder;
+using quorvel::testing::WriteRawBytes;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs qvtool with `args`, `input` on its standard input, no terminal to ask on.
+Outcome Qvtool(const std::vector<std::string>& args, const std::string& input = {}) {
+    int in[2], out[2], err[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);  // no terminal of its own
+    std::vector<std::string> all = {QVTOOL_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, QVTOOL_PATH, &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    Outcome outcome;
+    if (spawned != 0) return outcome;
+    // Feed the input and read both outputs together, so that no pipe fills up.
+    std::size_t written = 0;
+    if (input.empty()) ::close(in[1]);
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {input.empty() ? -1 : in[1], POLLOUT, 0}};
+    int open = 2;
+    while (open > 0) {
+        ::poll(fds, 3, -1);
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (i == 0 ? outcome.out : outcome.err).append(buffer, static_cast<std::size_t>(n));
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+        if (fds[2].fd >= 0 && fds[2].revents != 0) {
+            const ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
+            written += n > 0 ? static_cast<std::size_t>(n) : input.size();
+            if (written >= input.size()) {
+                ::close(in[1]);
+                fds[2].fd = -1;
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+const std::string kBank = std::string(FIXTURES_DIR) + "/banks/solar_system.gift";
+const std::string kAiken = std::string(FIXTURES_DIR) + "/banks/solar_system.txt";
+const std::string kSamples = std::string(SAMPLE_DIR) + "/tests";
+
+std::optional<BankFormat> FormatFor(const std::string& name) {
+    return BankFormatForPath("bank." + std::string(name == "gift" ? "gift" : "txt"));
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The questions of a test, unnumbered as a bank's are.
+std::vector<QuestionValues> QuestionsOf(const std::string& test) {
+    TestContents contents;
+    EXPECT_TRUE(ReadTestContents(test, &contents)) << test;
+    for (QuestionValues& q : contents.questions) q.number = 0;
+    return contents.questions;
+}
+
+}  // namespace
+
+TEST(QvtoolImport, AGiftBankBecomesATestWithItsInfoFileThatChecksClean) {
+    TempFolder folder;
+    const std::string test = folder / "Solar System.tst";
+    const Outcome made = Qvtool({"import", kBank, "-o", test, "--owner", "Ms Rivera", "--password", "orbit"});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(Contains(made.err, ": warning: ")) << "the skipped questions are named: " << made.err;
+    EXPECT_TRUE(Contains(made.err, kBank + ":")) << made.err;
+
+    std::string bank;
+    ASSERT_TRUE(ReadWholeFile(kBank, &bank));
+    const ImportResult expected = ImportGift(bank);
+    const std::vector<QuestionValues> questions = QuestionsOf(test);
+    ASSERT_EQ(questions.size(), expected.questions.size());
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        EXPECT_TRUE(SameQuestion(questions[i], expected.questions[i])) << "question " << i + 1;
+    const std::string info = RawBytes(folder / "Solar System.ini");
+    ASSERT_EQ(info.size(), 300u);
+    EXPECT_EQ(info.substr(200, 17), "$Solar System.tst");
+
+    const Outcome checked = Qvtool({"check", test});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_TRUE(Contains(checked.out, "no problems found"));
+
+    // A taken name is refused and kept; --force replaces it.
+    const std::string before = RawBytes(test);
+    const Outcome again = Qvtool({"import", kAiken, "-o", test, "--password", "orbit"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(Contains(again.err, "--force")) << again.err;
+    EXPECT_EQ(RawBytes(test), before);
+    EXPECT_EQ(Qvtool({"import", kAiken, "-o", test, "--password", "orbit", "--force"}).exitCode, 0);
+    EXPECT_EQ(QuestionsOf(test).size(), 5u);
+}
+
+TEST(QvtoolImport, EncryptedThenExportedGivesTheSameQuestionsBack) {
+    TempFolder folder;
+    const std::string test = folder / "Secret.tst";
+    ASSERT_EQ(Qvtool({"import", kBank, "-o", test, "--password", "kq7xPw", "--encrypt"}).exitCode, 0);
+    TestContents contents;
+    ASSERT_TRUE(ReadTestContents(test, &contents));
+    EXPECT_TRUE(contents.encrypted);
+    const std::vector<QuestionValues> stored = QuestionsOf(test);
+    EXPECT_FALSE(Contains(RawBytes(test), "Jupiter")) << "the texts are stored enciphered";
+
+    const Outcome shown = Qvtool({"show", test});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_TRUE(Contains(shown.out, "Encrypted: yes"));
+    EXPECT_TRUE(Contains(shown.out, "Jupiter")) << "show deciphers";
+    EXPECT_FALSE(Contains(shown.out, "kq7xPw")) << "the password is not shown";
+
+    for (const char* format : {"gift", "aiken"}) {
+        const Outcome exported = Qvtool({"export", test, "--format", format});
+        EXPECT_EQ(exported.exitCode, 0) << exported.err;
+        const ImportResult back = ImportBank(*FormatFor(format), exported.out);
+        EXPECT_TRUE(back.errors.empty()) << format;
+        if (std::string(format) == "gift") {
+            ASSERT_EQ(back.questions.size(), stored.size());
+            for (std::size_t i = 0; i < back.questions.size(); ++i)
+                EXPECT_TRUE(SameQuestion(back.questions[i], stored[i])) << i + 1;
+        }
+    }
+    // Standard input in, a folder and --name out.
+    const Outcome piped = Qvtool({"import", "-", "--format", "gift", "-o", folder.path(), "--name", "Piped",
+                               "--password", "x"},
+                              "Pluto is a planet. {F}\n");
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(QuestionsOf(folder / "Piped.tst").size(), 1u);
+}
+
+TEST(QvtoolImport, ProblemsInTheBankAndWrongCommandLines) {
+    TempFolder folder;
+    WriteRawBytes(folder / "broken.txt", "What is 2 + 2?\nA) 3\nB) 4\nANSWER: F\n\nWhich is red?\nA) Mars\nB) Venus\nANSWER: A\n");
+    const Outcome broken = Qvtool({"import", folder / "broken.txt", "-o", folder / "Broken.tst", "--password", "x"});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_TRUE(Contains(broken.err, folder / "broken.txt:")) << broken.err;
+    EXPECT_EQ(QuestionsOf(folder / "Broken.tst").size(), 1u) << "the sound question is kept";
+
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{}, 2},
+        {{"frobnicate"}, 2},
+        {{"import", kBank}, 2},                                             // no -o
+        {{"import", kBank, "-o", folder / "a.tst", "--format", "xml"}, 2},  // no such format
+        {{"import", kBank, "-o", folder / "a.tst"}, 2},                     // no password, no terminal
+        {{"import", folder / "bank.doc", "-o", folder / "a.tst", "--password", "x"}, 2},
+        {{"import", folder / "missing.gift", "-o", folder / "a.tst", "--password", "x"}, 1},
+        {{"export", kSamples + "/World Capitals.tst"}, 2},  // no format
+        {{"show", folder / "missing.tst"}, 1},
+        {{"results", folder / "missing"}, 1},
+        {{"--version"}, 0},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Qvtool(c.args);
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        EXPECT_EQ(o.exitCode, c.exitCode) << line << "\n" << o.err;
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(o.err.empty()) << line;
+        }
+    }
+    EXPECT_TRUE(Contains(Qvtool({"--version"}).out, "qvtool 2.01"));
+    for (const char* command : {"import", "export", "show", "check", "results", "summary"}) {
+        const Outcome help = Qvtool({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_TRUE(Contains(help.out, "Usage")) << command;
+    }
+}
+
+TEST(QvtoolTests, TheSampleTestsAreShownCheckedAndExported) {
+    for (const char* name : {"World Capitals", "Science Basics"}) {
+        const std::string test = kSamples + "/" + name + ".tst";
+        const Outcome shown = Qvtool({"show", test});
+        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_TRUE(Contains(shown.out, std::string("Test: ") + name + "\n"));
+        EXPECT_TRUE(Contains(shown.out, "Question 1 ("));
+        EXPECT_EQ(Qvtool({"check", test}).exitCode, 0) << name;
+        const Outcome exported = Qvtool({"export", test, "--format", "gift", "-o", "-"});
+        EXPECT_EQ(exported.exitCode, 0) << exported.err;
+        EXPECT_FALSE(ImportGift(exported.out).questions.empty());
+    }
+}
+
+TEST(QvtoolTests, ADamagedTestIsFoundByCheck) {
+    TempFolder folder;
+    const std::string test = folder / "Damaged.tst";
+    ASSERT_EQ(Qvtool({"import", kBank, "-o", test, "--password", "orbit"}).exitCode, 0);
+    TestRecord record{};
+    ASSERT_TRUE(ReadTestRecord(test, 3, &record));
+    SetField(record.Kind, "ESSAY");
+    ASSERT_TRUE(WriteTestRecord(test, 3, record));
+    WriteRawBytes(test, RawBytes(test) + "tail");
+
+    const Outcome checked = Qvtool({"check", kSamples + "/World Capitals.tst", test});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_TRUE(Contains(checked.out, "World Capitals.tst: no problems found"));
+    EXPECT_TRUE(Contains(checked.err, test + ": the length,")) << checked.err;
+    EXPECT_TRUE(Contains(checked.err, test + ":3: question 2: the kind \"ESSAY\" is not known")) << checked.err;
+    EXPECT_EQ(Qvtool({"export", test, "--format", "gift"}).exitCode, 1) << "the unknown question is left out";
+}
+
+TEST(QvtoolResults, ThreeTakersAsCsvAndSummaryWithALogCutShort) {
+    TempFolder folder;
+    const auto log = [&](const std::string& taker, const std::vector<int>& scores, std::size_t cut = 0) {
+        std::string bytes;
+        for (int score : scores)
+            bytes += EncodeScoreLogRecord(MakeScoreLogRecord("Solar System", "12/13/26", "9:05:12 AM", score, 20));
+        WriteRawBytes(folder / (taker + ".log"), bytes.substr(0, bytes.size() - cut));
+    };
+    log("Ana", {90, 65});
+    log("Ben", {75});
+    log("Chris, Jr", {40, 100}, 50);  // the second record was cut short
+    ASSERT_EQ(Qvtool({"import", kBank, "-o", folder / "Solar System.tst", "--password", "orbit"}).exitCode, 0);
+
+    const Outcome csv = Qvtool({"results", folder.path()});
+    EXPECT_EQ(csv.exitCode, 1) << "a log cut short is a problem";
+    EXPECT_TRUE(Contains(csv.err, "Chris, Jr.log: warning: cut short")) << csv.err;
+    EXPECT_EQ(csv.out,
+              "taker,test,date,time,score,questions\r\n"
+              "Ana,Solar System,12/13/26,9:05:12 AM,90,20\r\n"
+              "Ana,Solar System,12/13/26,9:05:12 AM,65,20\r\n"
+              "Ben,Solar System,12/13/26,9:05:12 AM,75,20\r\n"
+              "\"Chris, Jr\",Solar System,12/13/26,9:05:12 AM,40,20\r\n");
+    ASSERT_EQ(Qvtool({"results", folder.path(), "-o", folder / "results.csv"}).exitCode, 1);
+    EXPECT_EQ(RawBytes(folder / "results.csv"), csv.out);
+
+    const Outcome summary = Qvtool({"summary", folder.path(), "--csv"});
+    EXPECT_EQ(summary.out,
+              "test,takers,attempts,mean,median,lowest,highest,passing_score,passing_score_from_test,pass_rate\r\n"
+              "Solar System,3,4,67.5,70.0,40,90,75,yes,50.0\r\n");
+    const Outcome table = Qvtool({"summary", folder.path()});
+    EXPECT_TRUE(Contains(table.out, "Pass rate")) << table.out;
+    EXPECT_TRUE(Contains(table.out, "50.0%")) << table.out;
+}
