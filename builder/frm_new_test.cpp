@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "bank_transfer.h"
 #include "builder_state.h"
 #include "dependencies.h"
 #include "field_cipher.h"
@@ -101,6 +102,14 @@ FrmDirBox* FrmNewTest::folderPicker() const { return picker_; }
 
 void FrmNewTest::setLocation(const QString& folder) { Text4->setText(folder); }
 
+void FrmNewTest::setImportedQuestions(std::vector<QuestionValues> questions) {
+    imported_ = std::move(questions);
+    Label4->setText(QStringLiteral("You are about to create a new test from %1 imported questions. First, fill "
+                                   "out the following fields, then click the [Next] button. To cancel, click "
+                                   "the [Cancel] button")
+                        .arg(imported_.size()));
+}
+
 void FrmNewTest::browse() {
     MDIForm1* frame = MainFrame();
     if (!picker_) {
@@ -146,6 +155,11 @@ void FrmNewTest::createTest() {
     }
     EncryptionActive = 0;  // a new test is plain until its properties say otherwise
     WriteInfoFile();
+    if (!imported_.empty()) {
+        if (IoStatus st = AddImportedQuestions(s.CurrentTestPath, imported_); !st)
+            showMessage(QStringLiteral("The imported questions could not be written into the new test.\n%1")
+                            .arg(QString::fromStdString(st.message)));
+    }
     if (MDIForm1* frame = MainFrame()) frame->openTestViews();
     close();
 }

@@ -4,6 +4,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
+#include "question.h"
+
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -21,6 +25,9 @@ public:
 
     // The folder picker opened by Browse, while it is open.
     FrmDirBox* folderPicker() const;
+
+    // Questions imported from a question bank: Next writes them into the new test.
+    void setImportedQuestions(std::vector<QuestionValues> questions);
 
 public slots:
     void setLocation(const QString& folder);  // the folder picker's OK
@@ -47,6 +54,7 @@ private:
     QPushButton* Command2;
     QPushButton* Command1;
     QPointer<FrmDirBox> picker_;
+    std::vector<QuestionValues> imported_;
 };
 
 }  // namespace quorvel::builder

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "artwork.h"
+#include "bank_transfer.h"
 #include "builder_state.h"
 #include "frm_about.h"
 #include "frm_edit.h"
@@ -31,6 +32,7 @@
 #include "frm_test_build.h"
 #include "launch.h"
 #include "modern_toolbar.h"
+#include "paths.h"
 #include "services.h"
 #include "windows.h"
 
@@ -169,6 +171,9 @@ void MDIForm1::buildMenus() {
     file->setObjectName("mnuFile");
     mnuOpen_ = AddItem(file, "mnuOpen", "&Open an Existing Test");
     mnuNew_ = AddItem(file, "mnuNew", "Create a &New Test");
+    file->addSeparator();
+    mnuImport_ = AddItem(file, "mnuImport", QStringLiteral("&Import Questions\u2026"));
+    QAction* exportTest = AddItem(file, "mnuExport", QStringLiteral("E&xport Test\u2026"));
     QAction* save = AddItem(file, "mnuSave", "&Save");
     save->setEnabled(false);
     save->setVisible(false);
@@ -205,6 +210,8 @@ void MDIForm1::buildMenus() {
 
     connect(mnuOpen_, &QAction::triggered, this, &MDIForm1::openExistingTest);
     connect(mnuNew_, &QAction::triggered, this, &MDIForm1::createNewTest);
+    connect(mnuImport_, &QAction::triggered, this, &MDIForm1::importQuestions);
+    connect(exportTest, &QAction::triggered, this, &MDIForm1::exportTest);
     connect(exit, &QAction::triggered, this, &MDIForm1::exitProgram);
     connect(mnuToolbarShow_, &QAction::triggered, this,
             [this](bool checked) { toolbar1_->setVisible(checked); });
@@ -355,7 +362,7 @@ T* MDIForm1::showSingleForm() {
 }
 
 void MDIForm1::setEditCommandsEnabled(bool enabled) {
-    for (QAction* command : {mnuOpen_, mnuNew_, toolbarActions_.at(1), toolbarActions_.at(2)})
+    for (QAction* command : {mnuOpen_, mnuNew_, mnuImport_, toolbarActions_.at(1), toolbarActions_.at(2)})
         command->setEnabled(enabled);
     // One test is edited at a time: forms that would create or open another one go.
     if (!enabled) {
@@ -402,6 +409,56 @@ QList<QMdiSubWindow*> MDIForm1::openChildWindows() const {
 
 void MDIForm1::openExistingTest() { showSingleForm<FrmEdit>(); }
 void MDIForm1::createNewTest() { showSingleForm<FrmNewTest>(); }
+
+void MDIForm1::importQuestions() {
+    ui::Dialogs& dialogs = *ui::services().dialogs;
+    const QString bank = dialogs.openFileName(this, QStringLiteral("Import Questions"),
+                                              ui::FromPath(State().TestsFolder), kBankOpenFilter);
+    if (bank.isEmpty()) return;
+    const BankImport imported = ImportBankFile(bank);
+    if (!imported.failure.isEmpty()) {
+        dialogs.message(this, imported.failure);
+        return;
+    }
+    const int count = static_cast<int>(imported.questions.size());
+    if (count == 0 || !imported.messages.isEmpty()) {
+        const QString summary = count == 0
+                                    ? QStringLiteral("No question of %1 can be imported.").arg(bank)
+                                    : QStringLiteral("%1 questions of %2 can be imported. Some of the bank "
+                                                     "is left out or changed:")
+                                          .arg(count)
+                                          .arg(bank);
+        FrmImportReport report(summary, imported.messages, count > 0, this);
+        if (ui::services().modals->exec(&report) != QDialog::Accepted || count == 0) return;
+    }
+    showSingleForm<FrmNewTest>()->setImportedQuestions(imported.questions);
+}
+
+void MDIForm1::exportTest() {
+    ui::Dialogs& dialogs = *ui::services().dialogs;
+    const std::string& test = State().CurrentTestPath;
+    if (test.empty() || (!questionEditor() && !propertiesView())) {
+        dialogs.message(this, QStringLiteral("Open a test first: the open test is the one exported."));
+        return;
+    }
+    const QString proposed = ui::FromPath(WithExtension(test, ".gift"));
+    const QString chosen = dialogs.saveFileName(this, QStringLiteral("Export Test"), proposed, kBankSaveFilter);
+    if (chosen.isEmpty()) return;
+    const QString bank = BankPathWithExtension(chosen);
+    const BankExport exported = ExportTestToBank(test, bank);
+    if (!exported.failure.isEmpty()) {
+        dialogs.message(this, exported.failure);
+        return;
+    }
+    const QString summary = QStringLiteral("%1 questions were exported to %2.").arg(exported.count).arg(bank);
+    if (exported.messages.isEmpty()) {
+        dialogs.message(this, summary);
+        return;
+    }
+    FrmImportReport report(summary + QStringLiteral(" Some of the test is left out or changed:"),
+                           exported.messages, false, this);
+    ui::services().modals->exec(&report);
+}
 
 // Printing and the score logs arrive with their views.
 void MDIForm1::printTests() { OpenPrintSetup(); }

@@ -73,6 +73,8 @@ public:
 public slots:
     void openExistingTest();  // "&Open an Existing Test"
     void createNewTest();     // "Create a &New Test"
+    void importQuestions();   // "&Import Questions…": a new test from a question bank
+    void exportTest();        // "E&xport Test…": the open test as a question bank
     void printTests();        // "&Print Test(s)"
     void viewScoreLogs();     // "View Score &Logs"
     void launchPresenter();   // "Launch Quorvel Dovetto"
@@ -131,6 +133,7 @@ private:
     QMenu* toolbarPopup_ = nullptr;
     QAction* mnuOpen_ = nullptr;
     QAction* mnuNew_ = nullptr;
+    QAction* mnuImport_ = nullptr;
     QAction* mnuToolbarShow_ = nullptr;
     QAction* mnuAtop_ = nullptr;
     QAction* mnuAbottom_ = nullptr;

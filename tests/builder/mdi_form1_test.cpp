@@ -409,8 +409,8 @@ TEST_F(MDIForm1Test, MenusHoldTheirItemsInOrderWithTheHiddenOnes) {
         return items;
     };
     EXPECT_EQ(describe(child<QMenu>(frame, "mnuFile")),
-              (QStringList{"&Open an Existing Test", "Create a &New Test", "[&Save]", "[Save &As]", "[-]",
-                           "-", "E&xit"}));
+              (QStringList{"&Open an Existing Test", "Create a &New Test", "-", "&Import Questions…",
+                           "E&xport Test…", "[&Save]", "[Save &As]", "[-]", "-", "E&xit"}));
     EXPECT_EQ(describe(child<QMenu>(frame, "mnuOptions")),
               (QStringList{"Show Toolbar", "-", "&Print Test(s)", "View Score &Logs", "-",
                            "Launch Quorvel Dovetto", "[Grade Tests]"}));
