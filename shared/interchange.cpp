@@ -660,7 +660,8 @@ std::string Export(const std::vector<QuestionValues>& questions, bool questionBy
                    std::vector<BankMessage>* warnings) {
     std::string file;
     for (std::size_t i = 0; i < questions.size(); ++i) {
-        OutItem item(i + 1, warnings);
+        const std::int16_t number = questions[i].number;
+        OutItem item(number > 0 ? static_cast<std::size_t>(number) : i + 1, warnings);
         std::optional<Outgoing> out = Prepare(questions[i], questionByLines, item);
         if (!out) continue;
         const std::optional<std::string> text = write(*out, item);

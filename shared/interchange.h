@@ -49,7 +49,8 @@ ImportResult ImportBank(BankFormat format, std::string_view utf8, const ImportOp
 
 // UTF-8 text (LF line ends) of the questions; questions the format cannot hold are
 // left out, each with a warning naming its number (line = 0, text like "question 3: ...").
-// Questions are numbered by their place in `questions`, from 1.
+// Questions are named by their number, or by their place in `questions` (from 1) when
+// they have none; GIFT titles them "Q<number>".
 std::string ExportGift(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr);
 std::string ExportAiken(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr);
 std::string ExportBank(BankFormat format, const std::vector<QuestionValues>& questions,

@@ -400,6 +400,14 @@ TEST(GiftExport, WritesEachKindWithEscapesAndNumberedTitles) {
               "\n"
               "::Q5:: [plain][html] is no tag here {TRUE}\n");
     EXPECT_TRUE(warnings.empty());
+
+    // Questions of a test go by their numbers in it, in titles and in warnings alike.
+    QuestionValues third = TrueFalse("Third?", true);
+    third.number = 3;
+    QuestionValues seventh = Typed("Seventh?", " ");
+    seventh.number = 7;
+    EXPECT_EQ(ExportGift({third, seventh}, &warnings), "::Q3:: Third? {TRUE}\n");
+    EXPECT_EQ(Described(warnings), (Texts{"question 7: left out: it has no answer"}));
 }
 
 TEST(AikenExport, WritesMultipleChoiceAndSaysWhatItChanges) {
