@@ -108,6 +108,7 @@ void FrmNewTest::setImportedQuestions(std::vector<QuestionValues> questions) {
                                    "out the following fields, then click the [Next] button. To cancel, click "
                                    "the [Cancel] button")
                         .arg(imported_.size()));
+    setFixedSize(sizeHint());  // the longer text takes another line
 }
 
 void FrmNewTest::browse() {
