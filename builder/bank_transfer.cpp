@@ -39,8 +39,8 @@ BankImport ImportBankFile(const QString& path) {
     const std::string file = ui::ToPath(path);
     const auto format = BankFormatForPath(file);
     if (!format) {
-        result.failure = QStringLiteral("%1\nis not a question bank: its name ends neither in .gift (GIFT) "
-                                        "nor in .txt (Aiken).").arg(path);
+        result.failure = QStringLiteral("%1\nis not a question bank: its name ends in none of .gift (GIFT), "
+                                        ".txt and .aiken (Aiken).").arg(path);
         return result;
     }
     std::string text;
