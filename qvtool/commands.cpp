@@ -172,6 +172,11 @@ int RunImport(const ImportCommand& command) {
         Report(command.bank, 0, "the owner and the password of a test cannot be empty");
         return kUsage;
     }
+    if (Utf8ToCp1252(owner).size() > kMaxOwnerLength || Utf8ToCp1252(password).size() > kMaxOwnerLength) {
+        Report(command.bank, 0,
+               "the owner and the password of a test hold at most " + std::to_string(kMaxOwnerLength) + " characters");
+        return kUsage;
+    }
 
     std::string text;
     if (!ReadInput(command.bank, &text)) return kInputProblems;

@@ -201,6 +201,7 @@ TEST(QvtoolImport, ProblemsInTheBankAndWrongCommandLines) {
         {{"import", kBank}, 2},                                             // no -o
         {{"import", kBank, "-o", folder / "a.tst", "--format", "xml"}, 2},  // no such format
         {{"import", kBank, "-o", folder / "a.tst"}, 2},                     // no password, no terminal
+        {{"import", kBank, "-o", folder / "a.tst", "--password", std::string(198, 'p')}, 2},  // too long
         {{"import", folder / "bank.doc", "-o", folder / "a.tst", "--password", "x"}, 2},
         {{"import", folder / "missing.gift", "-o", folder / "a.tst", "--password", "x"}, 1},
         {{"export", kSamples + "/World Capitals.tst"}, 2},  // no format
