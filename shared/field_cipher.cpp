@@ -138,23 +138,30 @@ UnitRandom CipherRandomSource() {
 std::string EncryptField(std::string_view text, bool active, const UnitRandom& random) {
     if (!active || Blank(text) || text.front() == '\0') return std::string(text);
 
-    // The text without trailing spaces and without control bytes 0..8.
-    std::string plain;
-    plain.reserve(text.size());
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) > 8) plain += c;
+    // The text without trailing spaces and without control bytes 0..8 (usually there
+    // are none, and the text is used where it lies).
+    std::string withoutControls;
+    std::string_view plain = text;
+    if (AnyCodeBelow(text, 9)) {
+        withoutControls.reserve(text.size());
+        for (char c : text) {
+            if (static_cast<unsigned char>(c) > 8) withoutControls += c;
+        }
+        plain = withoutControls;
     }
-    while (!plain.empty() && plain.back() == ' ') plain.pop_back();
+    plain = plain.substr(0, LengthWithoutTrailingSpaces(plain));
     if (plain.empty()) return std::string();
 
     const int s = ChooseShift(plain, LowestCode(plain), random);
 
-    std::string out;
-    out.reserve(plain.size() + 3);
-    out += static_cast<char>(kMarkerBase + s);
-    for (char c : plain) out += static_cast<char>(static_cast<unsigned char>(c) - s);
-    const std::string lastTwo = out.substr(out.size() - 2);
-    out += lastTwo;
+    // The marker, the lowered text, then its last two characters again (the marker
+    // among them when the text is one character long).
+    const std::size_t n = plain.size();
+    std::string out(n + 3, '\0');
+    out[0] = static_cast<char>(kMarkerBase + s);
+    AddToCodes(out.data() + 1, plain, -s);
+    out[n + 1] = out[n - 1];
+    out[n + 2] = out[n];
     return out;
 }
 
