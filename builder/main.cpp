@@ -4,10 +4,13 @@
 #include <QScreen>
 
 #include "artwork.h"
+#include "font_warmup.h"
 #include "mdi_form1.h"
 
 int main(int argc, char** argv) {
+    quorvel::ui::FontConfigurationWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.finish();
     QApplication::setApplicationName("Quorvel");
     QApplication::setWindowIcon(QIcon(quorvel::ui::ProgramIcon()));
     // The frame ends the program itself, after its child windows have closed.

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs the system packages the build, the programs and the tests need.
 # Idempotent: says nothing and changes nothing when every package is present.
-# `install-deps.sh fuzz` adds clang with libFuzzer, which only `make fuzz` needs.
+# `install-deps.sh fuzz` adds clang with libFuzzer, which only `make fuzz` needs;
+# `install-deps.sh bench` adds the X server and X library the start-up harness needs.
 set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  libgtest-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libbenchmark-dev libcli11-dev libfontconfig-dev
   fontconfig fonts-dejavu-core
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = bench ]; then
+  packages+=(xvfb libxcb1-dev libxcb-damage0-dev)
 fi
 
 missing=()

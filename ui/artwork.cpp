@@ -1,6 +1,9 @@
-// Stock pictures, painted with QPainter: no picture files travel with the programs.
-#include "artwork.h"
+// Stock pictures, painted with QPainter: no picture files travel with the programs. The
+// build paints them once into the programs' resources (artwork.cpp is also built into
+// render_artwork), so that starting a program costs no painting.
+#include "artwork_painting.h"
 
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QLinearGradient>
@@ -303,7 +306,7 @@ void DrawLaunch(QPainter& p) {
 
 }  // namespace
 
-QPixmap TextureTile() {
+QPixmap PaintTextureTile() {
     constexpr int kSize = 128;
     QImage image(kSize, kSize, QImage::Format_RGB32);
     for (int y = 0; y < kSize; ++y) {
@@ -338,7 +341,7 @@ QPixmap TextureTile() {
     return QPixmap::fromImage(image);
 }
 
-QPixmap CorrectIcon() {
+QPixmap PaintCorrectIcon() {
     QPixmap icon = Transparent(32, 32);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
@@ -346,7 +349,7 @@ QPixmap CorrectIcon() {
     return icon;
 }
 
-QPixmap IncorrectIcon() {
+QPixmap PaintIncorrectIcon() {
     QPixmap icon = Transparent(32, 32);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
@@ -354,7 +357,7 @@ QPixmap IncorrectIcon() {
     return icon;
 }
 
-QPixmap ProgramIcon() {
+QPixmap PaintProgramIcon() {
     QPixmap icon = Transparent(32, 32);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
@@ -371,7 +374,7 @@ QPixmap ProgramIcon() {
     return icon;
 }
 
-QPixmap StockLogo() {
+QPixmap PaintStockLogo() {
     constexpr int kWidth = 241, kHeight = 225;
     QPixmap logo(kWidth, kHeight);
     QPainter p(&logo);
@@ -404,7 +407,7 @@ QPixmap StockLogo() {
     return logo;
 }
 
-QPixmap AboutArtwork() {
+QPixmap PaintAboutArtwork() {
     constexpr int kWidth = 480, kHeight = 200;
     QPixmap art(kWidth, kHeight);
     QPainter p(&art);
@@ -450,7 +453,7 @@ QPixmap AboutArtwork() {
 
 namespace quorvel::ui {
 
-QPixmap ToolbarImage(const QString& key) {
+QPixmap PaintToolbarImage(const QString& key) {
     using Painter = void (*)(QPainter&);
     static const std::pair<const char*, Painter> kPainters[] = {
         {"open", DrawOpenFolder}, {"view logs", DrawLogs}, {"save", DrawDisk},
@@ -470,7 +473,7 @@ QPixmap ToolbarImage(const QString& key) {
     return {};
 }
 
-QPixmap ProductLogo() {
+QPixmap PaintProductLogo() {
     constexpr int kWidth = 320, kHeight = 192;
     QPixmap logo = Transparent(kWidth, kHeight);
     QPainter p(&logo);
@@ -497,6 +500,52 @@ QPixmap ProductLogo() {
     p.drawText(QRect(words.left() + 2, words.bottom() + 4, words.width(), 30),
                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("BUILDER"));
     return logo;
+}
+
+std::vector<std::pair<QString, QPixmap>> PaintAllArtwork() {
+    std::vector<std::pair<QString, QPixmap>> all = {
+        {QStringLiteral("stock_logo"), PaintStockLogo()},     {QStringLiteral("about"), PaintAboutArtwork()},
+        {QStringLiteral("texture"), PaintTextureTile()},      {QStringLiteral("correct"), PaintCorrectIcon()},
+        {QStringLiteral("incorrect"), PaintIncorrectIcon()},  {QStringLiteral("program_icon"), PaintProgramIcon()},
+        {QStringLiteral("product_logo"), PaintProductLogo()},
+    };
+    for (const QString& key : ToolbarImageKeys()) all.emplace_back(ArtworkNameOfToolbarImage(key), PaintToolbarImage(key));
+    return all;
+}
+
+bool SaveRawArtwork(const QPixmap& picture, const QString& path) {
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray bytes;
+    for (const int n : {image.width(), image.height()})
+        for (int shift = 0; shift < 32; shift += 8) bytes.append(static_cast<char>((n >> shift) & 0xFF));
+    for (int y = 0; y < image.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+           file.flush();
+}
+
+QImage RawArtworkImage(const uchar* bytes, qint64 size) {
+    if (!bytes || size < 8) return {};
+    auto number = [bytes](int at) {
+        return static_cast<qint64>(bytes[at]) | static_cast<qint64>(bytes[at + 1]) << 8 |
+               static_cast<qint64>(bytes[at + 2]) << 16 | static_cast<qint64>(bytes[at + 3]) << 24;
+    };
+    const qint64 width = number(0), height = number(4);
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || size != 8 + width * height * 4) return {};
+    // The pixels stay where they are (in the program's resources): the image only reads them.
+    return QImage(bytes + 8, static_cast<int>(width), static_cast<int>(height), static_cast<int>(width * 4),
+                  QImage::Format_ARGB32_Premultiplied);
+}
+
+QStringList ToolbarImageKeys() {
+    return {QStringLiteral("open"), QStringLiteral("view logs"), QStringLiteral("save"), QStringLiteral("new"),
+            QStringLiteral("grade"), QStringLiteral("print"),     QStringLiteral("help"), QStringLiteral("web help"),
+            QStringLiteral("lt"),    QStringLiteral("clear"),     QStringLiteral("fill")};
+}
+
+QString ArtworkNameOfToolbarImage(const QString& key) {
+    return QStringLiteral("toolbar_") + QString(key).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
 }  // namespace quorvel::ui

@@ -1,4 +1,4 @@
-// Stock pictures the programs carry, painted at run time.
+// Stock pictures the programs carry, painted at build time (artwork_painting.h).
 #pragma once
 
 #include <QPixmap>
