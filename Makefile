@@ -3,6 +3,7 @@
 # make test  — installs what is missing, builds, and runs every test, then (when they
 #              pass) runs them again built with AddressSanitizer + UBSan (make test-asan)
 # make fuzz  — builds the fuzz targets with clang and runs each for FUZZ_SECONDS
+# make bench — builds and runs the benchmarks and the start-up harness
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -49,9 +50,19 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
-bench: build
+# Every benchmark, then the start-up of both programs against a bare Qt window, each
+# figure printed with its floor, ratio and target (bench/README.md).
+STARTUP_RUNS ?= 11
+bench:
+	@bash scripts/install-deps.sh bench
+	@$(MAKE) --no-print-directory build
+	@bash scripts/seed-run-folder.sh $(BUILD)
 	@set -e; for b in $(BUILD)/bench/*_bench; do \
 		[ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	@echo "== $(BUILD)/bench/startup_harness"
+	@b=$(abspath $(BUILD)); $$b/bench/startup_harness --runs $(STARTUP_RUNS) --folder $$b/run \
+		present $$b/presenter/present "Quorvel DOVETTO v2.01" $$b/bench/bare_window "Bare window" \
+		qvauthor $$b/builder/qvauthor "Quorvel BUILDER v2.0" "$$b/bench/bare_window maximized" "Bare window"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

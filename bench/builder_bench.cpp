@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "figures_main.h"
 #include "test_conversion.h"
 #include "test_record.h"
 
@@ -168,4 +169,14 @@ BENCHMARK(RewriteTestOf10000Unchanged)->Unit(benchmark::kMillisecond)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using bench::Figure;
+    return bench::RunFigures(
+        argc, argv,
+        {
+            Figure{"save the last question of a 32,000-question test", "SaveQuestionOf32000/record:32001/real_time",
+                   "the first question", "SaveQuestionOf32000/record:2/real_time", 1.2},
+            Figure{"encrypt a 10,000-question test", "EncipherTestOf10000/real_time",
+                   "rewrite it unchanged, same safe pass", "RewriteTestOf10000Unchanged/real_time", 1.5},
+        });
+}

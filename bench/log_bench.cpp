@@ -15,6 +15,7 @@
 #include <string>
 
 #include "builder_state.h"
+#include "figures_main.h"
 #include "frm_log.h"
 #include "score_log.h"
 #include "score_log_text.h"
@@ -77,9 +78,13 @@ BENCHMARK(BM_ShowScoreLog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    using quorvel::bench::Figure;
+    return quorvel::bench::RunFigures(
+        argc, argv,
+        {
+            Figure{"score log text of 100,000 records", "BM_ScoreLogText/100000",
+                   "10 x that of 10,000 records", "BM_ScoreLogText/10000", 1.2, 10},
+            Figure{"show a score log of 100,000 records", "BM_ShowScoreLog/100000",
+                   "10 x that of 10,000 records", "BM_ShowScoreLog/10000", 1.2, 10},
+        });
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "field_cipher.h"
+#include "figures_main.h"
 #include "print_test.h"
 #include "test_access.h"
 #include "test_record.h"
@@ -202,4 +203,14 @@ BENCHMARK(UnwrappedLinesFromFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using quorvel::bench::Figure;
+    return quorvel::bench::RunFigures(
+        argc, argv,
+        {
+            Figure{"paper test of 500 questions, from memory", "PaperTestFromRecords",
+                   "the same items unwrapped", "UnwrappedLinesFromRecords", 2},
+            Figure{"paper test of 500 questions, from the file", "PaperTestFromFile",
+                   "the same items unwrapped", "UnwrappedLinesFromFile", 2},
+        });
+}
