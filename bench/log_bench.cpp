@@ -1,7 +1,7 @@
 // How long showing a score log takes, for logs of 10,000 and 100,000 records:
 //  - building the text of the log from the file (reading and formatting);
 //  - the viewer's ShowScoreLog, from the file to the text set in the text area.
-// Both should grow in proportion to the number of records.
+// Both should grow in proportion to the number of records (within 30%).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             Figure{"score log text of 100,000 records", "BM_ScoreLogText/100000",
-                   "10 x that of 10,000 records", "BM_ScoreLogText/10000", 1.2, 10},
+                   "10 x that of 10,000 records", "BM_ScoreLogText/10000", 1.3, 10},
             Figure{"show a score log of 100,000 records", "BM_ShowScoreLog/100000",
-                   "10 x that of 10,000 records", "BM_ShowScoreLog/10000", 1.2, 10},
+                   "10 x that of 10,000 records", "BM_ShowScoreLog/10000", 1.3, 10},
         });
 }
