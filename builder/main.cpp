@@ -6,11 +6,13 @@
 #include "artwork.h"
 #include "font_warmup.h"
 #include "mdi_form1.h"
+#include "user_folder.h"
 
 int main(int argc, char** argv) {
     quorvel::ui::FontConfigurationWarmUp fonts;
     QApplication app(argc, argv);
     fonts.finish();
+    if (!quorvel::ui::EnterUserWorkFolderIfAsked(QApplication::arguments())) return 1;
     QApplication::setApplicationName("Quorvel");
     QApplication::setWindowIcon(QIcon(quorvel::ui::ProgramIcon()));
     // The frame ends the program itself, after its child windows have closed.

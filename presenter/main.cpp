@@ -3,12 +3,14 @@
 
 #include "font_warmup.h"
 #include "frm_main.h"
+#include "user_folder.h"
 
 int main(int argc, char** argv) {
     quorvel::ui::FontConfigurationWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvel");
     fonts.finish();
+    if (!quorvel::ui::EnterUserWorkFolderIfAsked(QApplication::arguments())) return 1;
     quorvel::presenter::FrmMain window;
     window.show();
     return app.exec();
