@@ -4,6 +4,7 @@
 #              pass) runs them again built with AddressSanitizer + UBSan (make test-asan)
 # make fuzz  — builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 # make bench — builds and runs the benchmarks and the start-up harness
+# make package — builds the Debian package; make package-check checks it as CI does
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -14,7 +15,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run run-author test test-asan fuzz bench clean
+.PHONY: all deps configure build run run-author test test-asan fuzz bench package package-check clean
 
 all: build
 
@@ -63,6 +64,15 @@ bench:
 	@b=$(abspath $(BUILD)); $$b/bench/startup_harness --runs $(STARTUP_RUNS) --folder $$b/run \
 		present $$b/presenter/present "Quorvel DOVETTO v2.01" $$b/bench/bare_window "Bare window" \
 		qvauthor $$b/builder/qvauthor "Quorvel BUILDER v2.0" "$$b/bench/bare_window maximized" "Bare window"
+
+# A Debian package of the build (CPack, dependencies from dpkg-shlibdeps), and the
+# checks CI makes on it (scripts/check-package.sh).
+package: build
+	@bash scripts/install-deps.sh package
+	cd $(BUILD) && rm -f quorvel_*.deb && cpack -G DEB
+
+package-check: package
+	@bash scripts/check-package.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -2,7 +2,8 @@
 # Installs the system packages the build, the programs and the tests need.
 # Idempotent: says nothing and changes nothing when every package is present.
 # `install-deps.sh fuzz` adds clang with libFuzzer, which only `make fuzz` needs;
-# `install-deps.sh bench` adds the X server and X library the start-up harness needs.
+# `install-deps.sh bench` adds the X server and X library the start-up harness needs;
+# `install-deps.sh package` adds the tools that build and check the Debian package.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev file desktop-file-utils appstream)
 fi
 if [ "${1:-}" = bench ]; then
   packages+=(xvfb libxcb1-dev libxcb-damage0-dev)

@@ -86,7 +86,7 @@ struct SampleTest {
     std::string correctFeedback;
     std::string incorrectFeedback;
     bool shuffleAnswers = true;
-    // Empty: the test file's own path with ".txt"; otherwise the path written as is.
+    // Empty: "tests/<name>.txt"; otherwise the path written as is.
     std::string instructionsFileOverride;
     std::string instructionsIntro;  // UTF-8 paragraphs, "\n" between lines
     std::vector<Question> questions;
@@ -381,8 +381,11 @@ UnitRandom FixedSequence() {
 void WriteSampleTest(const SampleTest& t, const std::string& testsDir) {
     Validate(t);
     const std::string path = JoinPath(testsDir, t.name + ".tst");
+    // Relative to the working folder the programs run in, so that the sample works in
+    // every copy of the folder (the run folder, a user's work folder) and the installed
+    // data names no folder of the build.
     const std::string instructionsFile =
-        t.instructionsFileOverride.empty() ? WithExtension(path, ".txt")
+        t.instructionsFileOverride.empty() ? JoinPath("tests", t.name + ".txt")
                                            : t.instructionsFileOverride;
 
     EncryptionActive = t.encrypted ? 1 : 0;

@@ -2,20 +2,47 @@
 // lists them, for the programs to carry: render_artwork FOLDER writes
 // FOLDER/artwork/*.argb and FOLDER/artwork.qrc. Raw pixels cost nothing to decode when
 // a program starts (a PNG of the stock logo takes longer to decode than to paint).
+//
+// render_artwork --icons FOLDER writes the desktop icons instead: the program's icon in
+// the hicolor theme's sizes, FOLDER/hicolor/NxN/apps/quorvel.png, and the same picture
+// for test files, FOLDER/hicolor/NxN/mimetypes/application-x-quorvel-test.png.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
 
 #include "artwork_painting.h"
 
+namespace {
+
+int WriteIcons(const QDir& folder) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QPixmap icon = quorvel::ui::PaintProgramIcon(size);
+        const QString theme = QStringLiteral("hicolor/%1x%1/").arg(size);
+        for (const QString& file : {theme + QStringLiteral("apps/quorvel.png"),
+                                    theme + QStringLiteral("mimetypes/application-x-quorvel-test.png")}) {
+            const QString path = folder.filePath(file);
+            if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !icon.save(path, "PNG")) {
+                std::fprintf(stderr, "render_artwork: cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: render_artwork FOLDER\n");
+    const bool icons = argc == 3 && QByteArray(argv[1]) == "--icons";
+    if (argc != 2 && !icons) {
+        std::fprintf(stderr, "usage: render_artwork FOLDER | render_artwork --icons FOLDER\n");
         return 2;
     }
     QGuiApplication app(argc, argv);
+    if (icons) return WriteIcons(QDir(QString::fromLocal8Bit(argv[2])));
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(QStringLiteral("artwork"))) {
         std::fprintf(stderr, "render_artwork: cannot create %s/artwork\n", argv[1]);

@@ -357,10 +357,11 @@ QPixmap PaintIncorrectIcon() {
     return icon;
 }
 
-QPixmap PaintProgramIcon() {
-    QPixmap icon = Transparent(32, 32);
+QPixmap PaintProgramIcon(int size) {
+    QPixmap icon = Transparent(size, size);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);  // drawn on a 32 x 32 grid
     QLinearGradient fill(0, 0, 0, 32);
     fill.setColorAt(0, QColor(40, 70, 170));
     fill.setColorAt(1, kNavy);

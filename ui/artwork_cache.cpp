@@ -39,7 +39,9 @@ QPixmap AboutArtwork() { return Cached(QStringLiteral("about"), PaintAboutArtwor
 QPixmap TextureTile() { return Cached(QStringLiteral("texture"), PaintTextureTile); }
 QPixmap CorrectIcon() { return Cached(QStringLiteral("correct"), PaintCorrectIcon); }
 QPixmap IncorrectIcon() { return Cached(QStringLiteral("incorrect"), PaintIncorrectIcon); }
-QPixmap ProgramIcon() { return Cached(QStringLiteral("program_icon"), PaintProgramIcon); }
+QPixmap ProgramIcon() {
+    return Cached(QStringLiteral("program_icon"), [] { return PaintProgramIcon(); });
+}
 QPixmap ProductLogo() { return Cached(QStringLiteral("product_logo"), PaintProductLogo); }
 
 QPixmap ToolbarImage(const QString& key) {

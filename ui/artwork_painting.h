@@ -17,7 +17,7 @@ QPixmap PaintAboutArtwork();
 QPixmap PaintTextureTile();
 QPixmap PaintCorrectIcon();
 QPixmap PaintIncorrectIcon();
-QPixmap PaintProgramIcon();
+QPixmap PaintProgramIcon(int size = 32);  // size x size
 QPixmap PaintProductLogo();
 QPixmap PaintToolbarImage(const QString& key);  // null for an unknown key
 
