@@ -1,6 +1,6 @@
-// Start-up of the programs as whole processes: from exec to the first paint of the
-// main window on an X server of its own (Xvfb), and the peak memory until then, each
-// next to a floor program started the same way, the two alternated in one run.
+// Start-up of the programs as whole processes: from exec to the main window mapped on
+// an X server of its own (Xvfb) and to its first paint, and the peak memory until then,
+// each next to a floor program started the same way, the two alternated in one run.
 //
 //   startup_harness [--runs N] --folder DIR
 //       NAME PROGRAM "WINDOW TITLE" FLOOR-PROGRAM "FLOOR TITLE" [NAME PROGRAM ...]
@@ -101,8 +101,9 @@ public:
     }
     ~Watcher() { xcb_disconnect(connection_); }
 
-    // Waits until a mapped top-level window titled `title` is first painted; false on timeout.
-    bool WaitForFirstPaint(const std::string& title, Clock::time_point deadline) {
+    // Waits until a mapped top-level window titled `title` is first painted; false on
+    // timeout. `mappedAt` is when the server mapped it.
+    bool WaitForFirstPaint(const std::string& title, Clock::time_point deadline, Clock::time_point* mappedAt) {
         std::set<xcb_window_t> mapped;
         for (;;) {
             xcb_generic_event_t* event = xcb_poll_for_event(connection_);
@@ -126,7 +127,10 @@ public:
                 }
             } else if (type == XCB_MAP_NOTIFY) {
                 const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                if (Title(e->window) == title) mapped.insert(e->window);
+                if (Title(e->window) == title) {
+                    if (mapped.empty()) *mappedAt = Clock::now();
+                    mapped.insert(e->window);
+                }
             } else if (type == damageEvent_) {
                 const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(event);
                 painted = mapped.count(e->drawable) > 0;
@@ -178,8 +182,10 @@ private:
 };
 
 struct Sample {
-    double milliseconds = 0;
+    double milliseconds = 0;  // to the first paint
+    double mappedMilliseconds = 0;
     double megabytes = 0;
+    double cpuMilliseconds = 0;  // user and system time of all its threads
 };
 
 Sample StartOnce(Watcher& watcher, const std::string& display, const std::string& folder, const std::string& program,
@@ -214,14 +220,18 @@ Sample StartOnce(Watcher& watcher, const std::string& display, const std::string
     const Clock::time_point start = Clock::now();
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) Fail("cannot start " + program);
     posix_spawn_file_actions_destroy(&actions);
-    const bool painted = watcher.WaitForFirstPaint(title, start + std::chrono::seconds(30));
+    Clock::time_point mapped = start;
+    const bool painted = watcher.WaitForFirstPaint(title, start + std::chrono::seconds(30), &mapped);
     const Clock::time_point end = Clock::now();
     ::kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     if (!painted) Fail(program + " showed no window titled \"" + title + "\" within 30 seconds");
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss / 1024.0};
+    const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            std::chrono::duration<double, std::milli>(mapped - start).count(), usage.ru_maxrss / 1024.0, cpu};
 }
 
 double Median(std::vector<double> v) {
@@ -262,23 +272,30 @@ int main(int argc, char** argv) {
     Watcher watcher(server.display());
     std::vector<quorvel::bench::FigureRow> rows;
     for (const Pair& p : pairs) {
-        std::vector<double> time, floorTime, memory, floorMemory;
+        std::vector<double> time, floorTime, mapTime, floorMapTime, memory, floorMemory;
         StartOnce(watcher, server.display(), folder, p.floorProgram, p.floorTitle);  // unmeasured: warms the caches
         StartOnce(watcher, server.display(), folder, p.program, p.title);
         for (int i = 0; i < runs; ++i) {
             const Sample f = StartOnce(watcher, server.display(), folder, p.floorProgram, p.floorTitle);
             const Sample s = StartOnce(watcher, server.display(), folder, p.program, p.title);
             floorTime.push_back(f.milliseconds);
+            floorMapTime.push_back(f.mappedMilliseconds);
+            mapTime.push_back(s.mappedMilliseconds);
             floorMemory.push_back(f.megabytes);
             time.push_back(s.milliseconds);
             memory.push_back(s.megabytes);
-            std::printf("%s run %2d: %7.1f ms %6.1f MB   floor %7.1f ms %6.1f MB\n", p.name.c_str(), i + 1,
-                        s.milliseconds, s.megabytes, f.milliseconds, f.megabytes);
+            std::printf("%s run %2d: mapped %5.1f ms, painted %5.1f ms (cpu %5.1f) %5.1f MB   "
+                        "floor: mapped %5.1f ms, painted %5.1f ms (cpu %5.1f) %5.1f MB\n",
+                        p.name.c_str(), i + 1, s.mappedMilliseconds, s.milliseconds, s.cpuMilliseconds, s.megabytes,
+                        f.mappedMilliseconds, f.milliseconds, f.cpuMilliseconds, f.megabytes);
             std::fflush(stdout);
         }
         const std::string floor = "bare Qt window";
-        rows.push_back({p.name + " start-up, exec to first paint (median of " + std::to_string(runs) + ")",
-                        Median(time), floor, Median(floorTime), "ms", 1.3, false});
+        const std::string of = " (median of " + std::to_string(runs) + ")";
+        rows.push_back({p.name + " start-up, exec to window mapped" + of, Median(mapTime), floor, Median(floorMapTime),
+                        "ms", 1.3, false});
+        rows.push_back({p.name + " start-up, exec to first paint" + of, Median(time), floor, Median(floorTime), "ms",
+                        1.3, false});
         rows.push_back({p.name + " peak memory until then (median)", Median(memory), floor, Median(floorMemory), "MB",
                         15, true});
     }

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "artwork.h"
+#include "app_style.h"
 #include "font_warmup.h"
 #include "mdi_form1.h"
 #include "user_folder.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     quorvel::ui::FontConfigurationWarmUp fonts;
     QApplication app(argc, argv);
+    QApplication::setStyle(new quorvel::ui::ApplicationStyle);
     fonts.finish();
     if (!quorvel::ui::EnterUserWorkFolderIfAsked(QApplication::arguments())) return 1;
     QApplication::setApplicationName("Quorvel");
