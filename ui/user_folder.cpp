@@ -1,5 +1,7 @@
 #include "user_folder.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -41,6 +43,13 @@ bool CopyTree(const QString& from, const QString& to, QString* error) {
     return true;
 }
 
+// The process's file mode mask (read by setting it and putting it back).
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0022);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
 QString UserWorkFolder() {
@@ -67,11 +76,9 @@ bool EnterWorkFolder(const QString& folder, const QString& data, QString* error)
             return false;
         }
         if (QFileInfo(data).isDir() && !CopyTree(data, partial.path(), error)) return false;
-        // The temporary folder is private to its maker; the work folder is an ordinary one.
-        QFile::setPermissions(partial.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                   QFileDevice::ExeOther);
+        // The temporary folder is private to its maker; the work folder gets the access any
+        // new folder of the user's gets (their umask: a school may keep score logs private).
+        ::chmod(QFile::encodeName(partial.path()).constData(), 0777 & ~CurrentUmask());
         // Another start may have made it meanwhile: then its folder is used, and this copy goes.
         if (!QDir().rename(partial.path(), folder) && !QFileInfo(folder).isDir()) {
             *error = QStringLiteral("The folder %1 could not be created.").arg(folder);

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "controls.h"
@@ -68,12 +70,18 @@ TEST_F(UserFolderTest, SeededOnceThenLeftAsTheUserLeftIt) {
     const QString folder = home() + "/Documents/Quorvel";
 
     QString error;
-    ASSERT_TRUE(ui::EnterWorkFolder(folder, data, &error)) << error.toStdString();
+    const mode_t savedMask = ::umask(027);
+    const bool entered = ui::EnterWorkFolder(folder, data, &error);
+    ::umask(savedMask);
+    ASSERT_TRUE(entered) << error.toStdString();
     EXPECT_EQ(QDir::currentPath(), folder);
     EXPECT_EQ(Read(folder + "/tests/Sample.tst"), "sample");
     EXPECT_EQ(Read(folder + "/help/index.html"), "help");
     EXPECT_TRUE(QFileInfo(folder + "/tests/Sample.tst").permissions() & QFileDevice::WriteOwner)
         << "the user's copy can be changed";
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0750u) << "the folder gets the user's umask (027 here)";
     EXPECT_EQ(QDir(home() + "/Documents").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"Quorvel"})
         << "no partial copy is left beside it";
