@@ -62,8 +62,12 @@ bench:
 		[ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 	@echo "== $(BUILD)/bench/startup_harness"
 	@b=$(abspath $(BUILD)); $$b/bench/startup_harness --runs $(STARTUP_RUNS) --folder $$b/run \
-		present $$b/presenter/present "Quorvel DOVETTO v2.01" $$b/bench/bare_window "Bare window" \
-		qvauthor $$b/builder/qvauthor "Quorvel BUILDER v2.0" "$$b/bench/bare_window maximized" "Bare window"
+		present $$b/presenter/present "Quorvel DOVETTO v2.01" \
+			"bare Qt window" $$b/bench/bare_window "Bare window" \
+		qvauthor $$b/builder/qvauthor "Quorvel BUILDER v2.0" \
+			"bare Qt window" "$$b/bench/bare_window maximized" "Bare window" \
+		present $$b/presenter/present "Quorvel DOVETTO v2.01" \
+			"bare window, a menu, a label" "$$b/bench/bare_window text" "Bare window"
 
 # A Debian package of the build (CPack, dependencies from dpkg-shlibdeps), and the
 # checks CI makes on it (scripts/check-package.sh).

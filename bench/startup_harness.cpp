@@ -3,7 +3,7 @@
 // each next to a floor program started the same way, the two alternated in one run.
 //
 //   startup_harness [--runs N] --folder DIR
-//       NAME PROGRAM "WINDOW TITLE" FLOOR-PROGRAM "FLOOR TITLE" [NAME PROGRAM ...]
+//       NAME PROGRAM "WINDOW TITLE" "FLOOR NAME" FLOOR-PROGRAM "FLOOR TITLE" [NAME ...]
 //
 // PROGRAM and FLOOR-PROGRAM are command lines, split at spaces. Every program starts in DIR. The first paint is the first damage reported on a
 // mapped top-level window with the given title (XDamage); then the process is killed
@@ -241,7 +241,7 @@ double Median(std::vector<double> v) {
 }
 
 struct Pair {
-    std::string name, program, title, floorProgram, floorTitle;
+    std::string name, program, title, floorName, floorProgram, floorTitle;
 };
 
 }  // namespace
@@ -260,13 +260,14 @@ int main(int argc, char** argv) {
             rest.push_back(a);
         }
     }
-    if (folder.empty() || rest.empty() || rest.size() % 5 != 0) {
-        std::fprintf(stderr,
-                     "usage: startup_harness [--runs N] --folder DIR NAME PROGRAM TITLE FLOOR-PROGRAM FLOOR-TITLE...\n");
+    if (folder.empty() || rest.empty() || rest.size() % 6 != 0) {
+        std::fprintf(stderr, "usage: startup_harness [--runs N] --folder DIR "
+                             "NAME PROGRAM TITLE FLOOR-NAME FLOOR-PROGRAM FLOOR-TITLE...\n");
         return 2;
     }
     std::vector<Pair> pairs;
-    for (std::size_t i = 0; i < rest.size(); i += 5) pairs.push_back({rest[i], rest[i + 1], rest[i + 2], rest[i + 3], rest[i + 4]});
+    for (std::size_t i = 0; i < rest.size(); i += 6)
+        pairs.push_back({rest[i], rest[i + 1], rest[i + 2], rest[i + 3], rest[i + 4], rest[i + 5]});
 
     XServer server;
     Watcher watcher(server.display());
@@ -290,7 +291,7 @@ int main(int argc, char** argv) {
                         f.mappedMilliseconds, f.milliseconds, f.cpuMilliseconds, f.megabytes);
             std::fflush(stdout);
         }
-        const std::string floor = "bare Qt window";
+        const std::string& floor = p.floorName;
         const std::string of = " (median of " + std::to_string(runs) + ")";
         rows.push_back({p.name + " start-up, exec to window mapped" + of, Median(mapTime), floor, Median(floorMapTime),
                         "ms", 1.3, false});
