@@ -44,9 +44,16 @@ BankImport ImportBankFile(const QString& path) {
         return result;
     }
     std::string text;
-    if (IoStatus st = ReadWholeFile(file, &text, kMaxBankBytes); !st) {
+    if (IoStatus st = ReadWholeFile(file, &text, kMaxBankBytes + 1); !st) {
         result.failure = QStringLiteral("The question bank could not be read.\n%1")
                              .arg(QString::fromStdString(st.message));
+        return result;
+    }
+    if (text.size() > kMaxBankBytes) {
+        result.failure = QStringLiteral("The question bank could not be read.\n%1 is larger than %2 MB, "
+                                        "more than any test takes: split it into smaller banks.")
+                             .arg(path)
+                             .arg(kMaxBankBytes / (1024 * 1024));
         return result;
     }
     const ImportResult imported = ImportBank(*format, text);
@@ -90,17 +97,15 @@ BankExport ExportTestToBank(const std::string& testPath, const QString& bankPath
     const std::string file = ui::ToPath(bankPath);
     const BankFormat format = BankFormatForPath(file).value_or(BankFormat::Gift);
     std::vector<BankMessage> warnings;
-    const std::string text = ExportBank(format, questions, &warnings);
+    std::size_t written = 0;
+    const std::string text = ExportBank(format, questions, &warnings, &written);
     AddMessages(warnings, &result.messages);
     if (IoStatus st = WriteWholeFile(file, text); !st) {
         result.failure = QStringLiteral("The question bank could not be written.\n%1")
                              .arg(QString::fromStdString(st.message));
         return result;
     }
-    // Aiken holds multiple-choice questions only: typed ones stay out of it.
-    result.count = static_cast<int>(std::count_if(questions.begin(), questions.end(), [format](const auto& q) {
-        return format == BankFormat::Gift || q.kind != QuestionKind::Typed;
-    }));
+    result.count = static_cast<int>(written);
     return result;
 }
 

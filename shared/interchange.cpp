@@ -1,6 +1,7 @@
 // Question banks in GIFT and Aiken.
 #include "interchange.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -18,7 +19,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // ---- Texts -----------------------------------------------------------------------
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// A space, a tab, or a no-break space (which word processors put into pasted text).
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
 
 std::string TrimBlanks(std::string_view s) {
     std::size_t begin = 0;
@@ -169,7 +171,9 @@ bool FitFields(QuestionValues* q, const ImportOptions& options, Item& item) {
         if (length <= limit) continue;
         if (!options.cut)
             return item.Skip(field.name + " is " + Number(length) + " characters, " + test + " holds " + Number(limit));
-        *field.text = TrimBlanks(std::string_view(*field.text).substr(0, limit));
+        std::string_view kept = std::string_view(*field.text).substr(0, limit);
+        while (!kept.empty() && (IsBlank(kept.back()) || kept.back() == '\n')) kept.remove_suffix(1);
+        *field.text = TrimBlanks(kept);
         item.Note(field.name + " was cut from " + Number(length) + " to " + Number(limit) + " characters, the most " +
                   test + " holds");
     }
@@ -421,15 +425,21 @@ public:
 
     void Read(const SourceLine& source) {
         const std::string line = TrimBlanks(source.text);
-        if (line.empty()) return EndWithoutAnswer();
+        if (line.empty()) {
+            lastWasChoice_ = false;
+            return EndWithoutAnswer();
+        }
         std::string_view rest;
         const bool answer = IsAnswerLine(line, &rest);
-        if (faulty_) {  // passed over up to its ANSWER line or a blank line
+        const char letter = answer ? 0 : ChoiceLetter(line);
+        const bool afterChoice = lastWasChoice_;
+        lastWasChoice_ = letter != 0;
+        if (faulty_) {  // passed over up to its ANSWER line, a blank line, or a new question
             if (answer) Reset();
-            return;
+            if (answer || letter != 0 || !afterChoice) return;
+            Reset();  // text after choices: the next question starts without a blank line
         }
         if (answer) return Answer(source.number, rest);
-        const char letter = ChoiceLetter(line);
         if (letter == 'A' || (letter != 0 && !choices_.empty())) return Choice(source.number, letter, line);
         if (!choices_.empty()) EndWithoutAnswer();  // the next question starts without a blank line
         if (start_ == 0) {
@@ -470,7 +480,8 @@ private:
         choices_.push_back(std::move(text));
     }
     void Answer(long number, std::string_view rest) {
-        const std::string letter = ToUpperAscii(TrimBlanks(rest));
+        std::string letter = ToUpperAscii(TrimBlanks(rest));
+        if (letter.size() == 2 && (letter[1] == '.' || letter[1] == ')')) letter.pop_back();  // "ANSWER: B."
         if (start_ == 0) {
             Fault(number, "an ANSWER line with no question before it");
         } else if (choices_.empty()) {
@@ -498,6 +509,7 @@ private:
 
     const ImportOptions& options_;
     ImportResult* result_;
+    bool lastWasChoice_ = false;
     long start_ = 0;  // the line the question under way starts on; 0 = none
     std::string text_;
     std::vector<std::string> choices_;
@@ -657,8 +669,9 @@ std::optional<Outgoing> Prepare(const QuestionValues& q, bool questionByLines, O
 using Writer = std::optional<std::string> (*)(Outgoing& question, OutItem& item);
 
 std::string Export(const std::vector<QuestionValues>& questions, bool questionByLines, Writer write,
-                   std::vector<BankMessage>* warnings) {
+                   std::vector<BankMessage>* warnings, std::size_t* written) {
     std::string file;
+    if (written) *written = 0;
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const std::int16_t number = questions[i].number;
         OutItem item(number > 0 ? static_cast<std::size_t>(number) : i + 1, warnings);
@@ -669,6 +682,7 @@ std::string Export(const std::vector<QuestionValues>& questions, bool questionBy
         if (!file.empty()) file += '\n';
         file += *text;
         item.Written();
+        if (written) ++*written;
     }
     return Cp1252ToUtf8(file);
 }
@@ -767,8 +781,34 @@ std::optional<BankFormat> BankFormatForPath(const std::string& path) {
     return std::nullopt;
 }
 
+// A bank far longer than any test's questions take is refused whole, before its lines
+// are read; the messages of a bank are kept to the first kMaxMessages of each sort.
+constexpr std::size_t kMaxBankLines = 1000000;
+constexpr std::size_t kMaxMessages = 1000;
+
+bool RefuseHugeBank(std::string_view utf8, ImportResult* result) {
+    if (static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '\n')) < kMaxBankLines) return false;
+    result->errors.push_back({0, "the bank has more than " + Number(kMaxBankLines) +
+                                     " lines, more than any test takes: split it into smaller banks"});
+    return true;
+}
+
+void CapMessages(std::vector<BankMessage>* messages, const char* sort) {
+    if (messages->size() <= kMaxMessages) return;
+    const std::size_t more = messages->size() - kMaxMessages;
+    messages->resize(kMaxMessages);
+    messages->push_back({0, "... and " + Number(more) + " more " + sort});
+}
+
+ImportResult Capped(ImportResult result) {
+    CapMessages(&result.warnings, "warnings");
+    CapMessages(&result.errors, "errors");
+    return result;
+}
+
 ImportResult ImportGift(std::string_view utf8, const ImportOptions& options) {
     ImportResult result;
+    if (RefuseHugeBank(utf8, &result)) return result;
     const std::vector<SourceLine> lines = ReadLines(utf8, &result.warnings);
     std::string source;  // the question's lines joined by single spaces
     long start = 0;
@@ -790,33 +830,37 @@ ImportResult ImportGift(std::string_view utf8, const ImportOptions& options) {
         }
     }
     endQuestion();
-    return result;
+    return Capped(std::move(result));
 }
 
 ImportResult ImportAiken(std::string_view utf8, const ImportOptions& options) {
     ImportResult result;
+    if (RefuseHugeBank(utf8, &result)) return result;
     const std::vector<SourceLine> lines = ReadLines(utf8, &result.warnings);
     AikenReader reader(options, &result);
     for (const SourceLine& line : lines) reader.Read(line);
     reader.Finish();
-    return result;
+    return Capped(std::move(result));
 }
 
 ImportResult ImportBank(BankFormat format, std::string_view utf8, const ImportOptions& options) {
     return format == BankFormat::Gift ? ImportGift(utf8, options) : ImportAiken(utf8, options);
 }
 
-std::string ExportGift(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings) {
-    return Export(questions, false, WriteGift, warnings);
+std::string ExportGift(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings,
+                       std::size_t* written) {
+    return Export(questions, false, WriteGift, warnings, written);
 }
 
-std::string ExportAiken(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings) {
-    return Export(questions, true, WriteAiken, warnings);
+std::string ExportAiken(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings,
+                        std::size_t* written) {
+    return Export(questions, true, WriteAiken, warnings, written);
 }
 
 std::string ExportBank(BankFormat format, const std::vector<QuestionValues>& questions,
-                       std::vector<BankMessage>* warnings) {
-    return format == BankFormat::Gift ? ExportGift(questions, warnings) : ExportAiken(questions, warnings);
+                       std::vector<BankMessage>* warnings, std::size_t* written) {
+    return format == BankFormat::Gift ? ExportGift(questions, warnings, written)
+                                      : ExportAiken(questions, warnings, written);
 }
 
 bool SameQuestion(const QuestionValues& a, const QuestionValues& b) {

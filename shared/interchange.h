@@ -51,10 +51,13 @@ ImportResult ImportBank(BankFormat format, std::string_view utf8, const ImportOp
 // left out, each with a warning naming its number (line = 0, text like "question 3: ...").
 // Questions are named by their number, or by their place in `questions` (from 1) when
 // they have none; GIFT titles them "Q<number>".
-std::string ExportGift(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr);
-std::string ExportAiken(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr);
+// `written` (when given) is set to the number of questions written.
+std::string ExportGift(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr,
+                       std::size_t* written = nullptr);
+std::string ExportAiken(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr,
+                        std::size_t* written = nullptr);
 std::string ExportBank(BankFormat format, const std::vector<QuestionValues>& questions,
-                       std::vector<BankMessage>* warnings = nullptr);
+                       std::vector<BankMessage>* warnings = nullptr, std::size_t* written = nullptr);
 
 // True when every value of the two questions is the same (number included).
 bool SameQuestion(const QuestionValues& a, const QuestionValues& b);

@@ -610,3 +610,56 @@ TEST(BankFormats, MessagesNameTheirLine) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(BankImport, PastedAndLooselyWrittenBanksReadAsMeant) {
+    // A no-break space (pasted from a word processor) is a blank: it ends a question as an
+    // empty line does and is trimmed from texts.
+    const ImportResult gift = ImportGift("Sun a star? {T}\xC2\xA0\n\xC2\xA0\nMoon a planet?\xC2\xA0{F}\n");
+    EXPECT_EQ(Show(gift.questions), (Texts{Show(TrueFalse("Sun a star?", true)), Show(TrueFalse("Moon a planet?", false))}));
+    EXPECT_TRUE(gift.warnings.empty()) << Described(gift.warnings).front();
+
+    // After a faulty Aiken question, a question that follows without a blank line is read,
+    // and "ANSWER: B." names B.
+    const ImportResult aiken = ImportAiken("Q1\nA) a\nA) b\nQ2\nA) x\nB) y\nANSWER: B.\n");
+    EXPECT_EQ(Described(aiken.errors), (Texts{"line 3: choice A is out of order, B was expected"}));
+    EXPECT_EQ(Show(aiken.questions), (Texts{Show(Multiple("Q2", {"x", "y"}, 1))}));
+    EXPECT_EQ(aiken.questionLines, (std::vector<long>{4}));
+}
+
+TEST(BankImport, ACutTextEndsInNoLineBreak) {
+    const std::string question = std::string(499, 'x') + "\\n" + std::string(20, 'y');
+    const ImportResult r = ImportGift(question + " {T}\n", {false, true});
+    ASSERT_EQ(r.questions.size(), 1u);
+    EXPECT_EQ(r.questions[0].question, std::string(499, 'x'));
+}
+
+TEST(BankImport, AHostileBankGivesBoundedMessages) {
+    // Every line a character a test cannot hold: the first thousand warnings, then a count.
+    std::string bank;
+    for (int i = 0; i < 1500; ++i) bank += "// \x07\n";
+    const ImportResult many = ImportGift(bank);
+    ASSERT_EQ(many.warnings.size(), 1001u);
+    EXPECT_EQ(DescribeMessage(many.warnings.back()), "... and 500 more warnings");
+
+    // A bank of more lines than any test takes is refused before its lines are read.
+    const ImportResult huge = ImportAiken(std::string(1000000, '\n'));
+    EXPECT_TRUE(huge.questions.empty());
+    ASSERT_EQ(huge.errors.size(), 1u);
+    EXPECT_EQ(DescribeMessage(huge.errors[0]),
+              "the bank has more than 1000000 lines, more than any test takes: split it into smaller banks");
+}
+
+TEST(BankExport, CountsTheQuestionsWritten) {
+    std::size_t written = 99;
+    ExportGift({Multiple("Fine?", {"a", "b"}, 0), Typed("Arrow?", "a -> b"), Multiple("Weight?", {"%50% x", "b"}, 1)},
+               nullptr, &written);
+    EXPECT_EQ(written, 1u);
+    ExportAiken({Multiple("Fine?", {"a", "b"}, 0), Typed("Typed?", "t")}, nullptr, &written);
+    EXPECT_EQ(written, 1u);
+}
+
+}  // namespace
+}  // namespace quorvel
