@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <iostream>
 #include <optional>
 
@@ -76,12 +78,32 @@ std::optional<BankFormat> FormatNamed(const std::string& name) {
 }
 
 // The password typed at the terminal, not shown; nothing when there is no terminal.
+// The terminal's settings while the password is typed without echo, put back if a
+// signal ends or stops the program meanwhile.
+int g_promptTty = -1;
+termios g_savedTerminal{};
+constexpr int kPromptSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP};
+
+extern "C" void RestoreTerminalAndRaise(int signal) {
+    if (g_promptTty >= 0) ::tcsetattr(g_promptTty, TCSAFLUSH, &g_savedTerminal);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
 std::optional<std::string> AskPassword() {
     const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return std::nullopt;
     termios saved{};
     const bool quiet = ::tcgetattr(tty, &saved) == 0;
+    struct sigaction previous[std::size(kPromptSignals)] = {};
     if (quiet) {
+        g_savedTerminal = saved;
+        g_promptTty = tty;
+        struct sigaction restore {};
+        restore.sa_handler = RestoreTerminalAndRaise;
+        ::sigemptyset(&restore.sa_mask);
+        for (std::size_t i = 0; i < std::size(kPromptSignals); ++i)
+            ::sigaction(kPromptSignals[i], &restore, &previous[i]);
         termios silent = saved;
         silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         ::tcsetattr(tty, TCSAFLUSH, &silent);
@@ -91,7 +113,11 @@ std::optional<std::string> AskPassword() {
     std::string password;
     char c;
     while (::read(tty, &c, 1) == 1 && c != '\n' && password.size() < 1024) password += c;
-    if (quiet) ::tcsetattr(tty, TCSAFLUSH, &saved);
+    if (quiet) {
+        ::tcsetattr(tty, TCSAFLUSH, &saved);
+        for (std::size_t i = 0; i < std::size(kPromptSignals); ++i) ::sigaction(kPromptSignals[i], &previous[i], nullptr);
+        g_promptTty = -1;
+    }
     ignored = ::write(tty, "\n", 1);
     ::close(tty);
     return password;
@@ -128,7 +154,10 @@ std::optional<std::string> TestPathFor(const ImportCommand& c) {
             Report(c.output, 0, "--name goes with an output folder; here the test's name is its file name");
             return std::nullopt;
         }
-        return c.output;
+        // A test's name is its file name without ".tst": a name without it gets it.
+        const std::string& out = c.output;
+        const bool tst = out.size() > 4 && ToUpperAscii(out.substr(out.size() - 4)) == ".TST";
+        return tst ? out : out + ".tst";
     }
     const std::string name = c.name.empty() ? WithoutExtension(FileNameOf(c.bank)) : c.name;
     if (c.bank == "-" && c.name.empty()) {
@@ -158,6 +187,10 @@ int RunImport(const ImportCommand& command) {
     const std::optional<std::string> testPath =
         command.output == "-" ? std::optional<std::string>("-") : TestPathFor(command);
     if (!testPath) return kUsage;
+    if (*testPath != "-" && !command.force && ::access(testPath->c_str(), F_OK) == 0) {
+        Report(*testPath, 0, "a test of this name exists (--force replaces it)");
+        return kInputProblems;
+    }
     std::string password = command.password;
     if (!command.passwordGiven) {
         const auto typed = AskPassword();
@@ -171,6 +204,14 @@ int RunImport(const ImportCommand& command) {
     if (TrimRight(owner).empty() || TrimRight(password).empty()) {
         Report(command.bank, 0, "the owner and the password of a test cannot be empty");
         return kUsage;
+    }
+    for (const std::string* text : {&owner, static_cast<const std::string*>(&password)}) {
+        if (Cp1252ToUtf8(Utf8ToCp1252(*text)) != *text) {
+            Report(command.bank, 0,
+                   "the owner and the password of a test can hold only characters of Western European text "
+                   "(Windows-1252)");
+            return kUsage;
+        }
     }
     if (Utf8ToCp1252(owner).size() > kMaxOwnerLength || Utf8ToCp1252(password).size() > kMaxOwnerLength) {
         Report(command.bank, 0,
@@ -209,7 +250,8 @@ int RunImport(const ImportCommand& command) {
             return kInputProblems;
         }
         const std::string info = WithExtension(*testPath, ".ini");
-        if (IoStatus st = WriteInfoHeader(info, Utf8ToCp1252(FileNameOf(*testPath)), TimeText("%x"), TimeText("%X"));
+        if (IoStatus st = WriteInfoHeader(info, Utf8ToCp1252(FileNameOf(*testPath)), Utf8ToCp1252(TimeText("%x")),
+                                        Utf8ToCp1252(TimeText("%X")));
             !st)
             Report(info, 0, "warning: " + st.message);
         std::cerr << *testPath << ": " << imported.questions.size() << " questions\n";
@@ -269,6 +311,10 @@ int RunCheck(const std::vector<std::string>& tests) {
             CountUsableTestRecords(test, &count);
             std::cout << test << ": no problems found (" << count - 1 << " questions)\n";
         }
+    }
+    if (!std::cout.flush()) {
+        Report("-", 0, "the report could not be written");
+        return kInputProblems;
     }
     return result;
 }

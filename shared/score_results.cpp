@@ -102,6 +102,8 @@ std::string PassRate(const TestSummary& s) {
 
 int PassingScoreIn(const std::string& folder, const std::string& test, bool* found) {
     *found = false;
+    // The name comes from a log: it names a test of this folder, never another folder's.
+    if (test.find('/') != std::string::npos || test == "." || test == "..") return 75;
     const auto path = FindFileIgnoringCase(folder, test + ".tst");
     TestRecord header{};
     if (!path || !ReadTestRecord(*path, 1, &header)) return 75;
@@ -142,8 +144,15 @@ IoStatus ReadFolderResults(const std::string& folder, FolderResults* results) {
         if (EndsWithLogIgnoringCase(name) && entry.is_regular_file(typeError)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
+        if (results->rows.size() >= kMaxFolderRecords) {
+            results->warnings.push_back({JoinPath(folder, name), "not read: the folder's logs hold more than " +
+                                                                     std::to_string(kMaxFolderRecords) +
+                                                                     " records, and the rest are left out"});
+            continue;
+        }
         ReadLog(JoinPath(folder, name), NameAsUtf8(name.substr(0, name.size() - 4)), results);
+    }
     return IoStatus::Success();
 }
 
@@ -197,7 +206,11 @@ std::vector<TestSummary> SummarizeResults(const std::vector<ResultRow>& rows, co
 }
 
 std::string SummaryTable(const std::vector<TestSummary>& summaries) {
-    const auto cells = SummaryCells(summaries);
+    auto cells = SummaryCells(summaries);
+    // A terminal shows the table: control characters in a name from a log become "?".
+    for (auto& row : cells)
+        for (char& c : row[0])
+            if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
     std::vector<std::size_t> widths(cells[0].size(), 0);
     for (const auto& row : cells)
         for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));

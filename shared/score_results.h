@@ -32,7 +32,9 @@ struct FolderResults {
 // Reads every regular file of `folder` whose name ends in ".log" (any letter case). A log
 // cut short is read up to its last whole record, with a warning; so is a log of more
 // than kMaxReadScoreLogRecords records, read up to that many. A log that cannot be read
-// is a warning too. The folder itself not being readable is the error.
+// is a warning too, and so is each log left unread once the rows read reach
+// kMaxFolderRecords. The folder itself not being readable is the error.
+constexpr std::size_t kMaxFolderRecords = 2000000;
 IoStatus ReadFolderResults(const std::string& folder, FolderResults* results);
 
 // A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line end,

@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <string_view>
@@ -238,6 +239,23 @@ IoStatus RewriteTestFileUnchanged(const std::string& path) {
 
 namespace {
 
+// The process's file mode mask: from /proc without touching it, else by setting it and
+// putting it back.
+mode_t CurrentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    const mode_t mask = ::umask(0022);
+    ::umask(mask);
+    return mask;
+}
+
 // Writes the bytes `write` puts into a new file in the folder of `path` and renames it
 // over `path` (or, without `replace`, onto the free name only), flushing the file and
 // then the folder.
@@ -254,7 +272,7 @@ IoStatus WriteThroughNewFile(const std::string& path, bool replace,
     struct stat fresh {};
     fresh.st_uid = ::geteuid();
     fresh.st_gid = ::getegid();
-    fresh.st_mode = 0644;
+    fresh.st_mode = 0666 & ~CurrentUmask();  // what any new file of the user's gets
     NewFile file(path);
     IoStatus st = file.Create(exists ? existing : fresh);
     if (st) st = write(file.fd());

@@ -206,6 +206,8 @@ void CheckQuestion(long r, const TestRecord& record, bool encrypted, Checker& ch
 IoStatus ReadTestContents(const std::string& path, TestContents* contents) {
     *contents = TestContents{};
     if (IoStatus st = CountTestRecords(path, &contents->recordCount); !st) return st;
+    if (contents->recordCount < 1)
+        return IoStatus::Failure(path + " is not a test: it is too short to hold a test's header");
     if (IoStatus st = ReadTestRecord(path, 1, &contents->header); !st) return st;
     contents->encrypted = OptionOn(contents->header, kEncrypt);
     const CipherSwitch cipher(contents->encrypted);

@@ -136,3 +136,27 @@ TEST(FolderResultsErrors, AMissingFolderIsAnErrorAndAnEmptyOneHasNoRows) {
     EXPECT_TRUE(SummarizeResults(results.rows, folder.path()).empty());
     EXPECT_EQ(ResultsCsv(results.rows), "taker,test,date,time,score,questions\r\n");
 }
+
+namespace quorvel {
+namespace {
+
+TEST(SummaryFromLogs, NamesFromLogsStayInTheFolderAndCannotSteerTheTerminal) {
+    TempFolder folder;
+    std::vector<ResultRow> rows(2);
+    rows[0].test = "../Elsewhere";  // a test outside the folder is never looked up
+    rows[0].score = 80;
+    rows[1].test = "Bad\r\x1B[2JName";
+    rows[1].score = 50;
+    const std::vector<TestSummary> summaries = SummarizeResults(rows, folder.path());
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[0].passingScore, 75);
+    EXPECT_FALSE(summaries[0].passingFromTest);
+    const std::string table = SummaryTable(summaries);
+    EXPECT_EQ(table.find('\r'), std::string::npos);
+    EXPECT_EQ(table.find('\x1B'), std::string::npos);
+    EXPECT_NE(table.find("Bad??[2JName"), std::string::npos) << table;
+    EXPECT_NE(SummaryCsv(summaries).find("\"Bad\r\x1B[2JName\""), std::string::npos) << "the CSV keeps the name";
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -290,4 +291,28 @@ TEST(QvtoolResults, ThreeTakersAsCsvAndSummaryWithALogCutShort) {
     const Outcome table = Qvtool({"summary", folder.path()});
     EXPECT_TRUE(Contains(table.out, "Pass rate")) << table.out;
     EXPECT_TRUE(Contains(table.out, "50.0%")) << table.out;
+}
+
+TEST(QvtoolImport, NewFilesFollowTheUmaskAndTheNameGetsItsExtension) {
+    TempFolder folder;
+    const mode_t saved = ::umask(077);
+    const Outcome made = Qvtool({"import", kBank, "-o", folder / "quiz", "--password", "orbit"});
+    ::umask(saved);
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "quiz.tst").c_str(), &st), 0) << "the name gets .tst";
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a test holds its password: it is the user's alone under umask 077";
+    EXPECT_TRUE(std::filesystem::exists(folder / "quiz.ini"));
+    EXPECT_TRUE(Contains(Qvtool({"show", folder / "quiz.tst"}).out, "Test: quiz\n"));
+
+    // Owner or password characters a test cannot store are refused, not turned into "?".
+    EXPECT_EQ(Qvtool({"import", kBank, "-o", folder / "b.tst", "--password", "\xD0\xBF\xD0\xB0"}).exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(folder / "b.tst"));
+
+    // A file too short to hold a header is no test: nothing is shown or written.
+    WriteRawBytes(folder / "empty.tst", "");
+    WriteRawBytes(folder / "bank.gift", "kept");
+    EXPECT_EQ(Qvtool({"show", folder / "empty.tst"}).exitCode, 1);
+    EXPECT_EQ(Qvtool({"export", folder / "empty.tst", "-o", folder / "bank.gift"}).exitCode, 1);
+    EXPECT_EQ(RawBytes(folder / "bank.gift"), "kept");
 }
