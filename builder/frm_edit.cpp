@@ -1,5 +1,8 @@
 #include "frm_edit.h"
 
+#include <QFileInfo>
+#include <QListWidgetItem>
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,6 +80,15 @@ FrmEdit::FrmEdit(QWidget* parent) : QWidget(parent) {
 
 void FrmEdit::driveChosen(const QString& mountPoint) {
     DriveFolderFiles{Drive1, Dir1, File1}.followDrive(mountPoint);
+}
+
+void FrmEdit::chooseTest(const QString& path) {
+    const QFileInfo test(path);
+    DriveFolderFiles{Drive1, Dir1, File1}.start(test.absolutePath());
+    const QList<QListWidgetItem*> found = File1->findItems(test.fileName(), Qt::MatchFixedString);
+    if (found.isEmpty()) return;
+    File1->setCurrentItem(found.first());
+    txtCreator->setFocus();
 }
 
 void FrmEdit::keyPressEvent(QKeyEvent* event) {

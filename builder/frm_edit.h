@@ -25,6 +25,9 @@ public:
 public slots:
     void edit();                                  // "&Edit"
     void driveChosen(const QString& mountPoint);  // another drive in Drive1
+    // The lists at the folder of the test at `path`, the test chosen and the owner's
+    // box ready to type in (a test opened from a file manager).
+    void chooseTest(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,6 @@
 // qvauthor: the test builder.
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
 
@@ -14,6 +15,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(new quorvel::ui::ApplicationStyle);
     fonts.finish();
+    // A test given to the program (as a file manager gives it), found before the working
+    // folder changes.
+    QString test;
+    for (const QString& argument : QApplication::arguments().mid(1)) {
+        if (!argument.startsWith(QLatin1Char('-')) && argument.endsWith(QLatin1String(".tst"), Qt::CaseInsensitive)) {
+            test = QFileInfo(argument).absoluteFilePath();
+            break;
+        }
+    }
     if (!quorvel::ui::EnterUserWorkFolderIfAsked(QApplication::arguments())) return 1;
     QApplication::setApplicationName("Quorvel");
     QApplication::setWindowIcon(QIcon(quorvel::ui::ProgramIcon()));
@@ -24,5 +34,6 @@ int main(int argc, char** argv) {
     // maximizes it.
     if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.show();
+    if (!test.isEmpty()) window.openTestFile(test);
     return app.exec();
 }

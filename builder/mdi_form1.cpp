@@ -409,6 +409,10 @@ QList<QMdiSubWindow*> MDIForm1::openChildWindows() const {
 
 void MDIForm1::openExistingTest() { showSingleForm<FrmEdit>(); }
 void MDIForm1::createNewTest() { showSingleForm<FrmNewTest>(); }
+void MDIForm1::openTestFile(const QString& path) {
+    if (!mnuOpen_->isEnabled()) return;  // a test is being edited already
+    if (FrmEdit* form = showSingleForm<FrmEdit>()) form->chooseTest(path);
+}
 
 void MDIForm1::importQuestions() {
     ui::Dialogs& dialogs = *ui::services().dialogs;

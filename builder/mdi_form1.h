@@ -73,6 +73,7 @@ public:
 public slots:
     void openExistingTest();  // "&Open an Existing Test"
     void createNewTest();     // "Create a &New Test"
+    void openTestFile(const QString& path);  // a test given to the program: "Open" on it
     void importQuestions();   // "&Import Questions…": a new test from a question bank
     void exportTest();        // "E&xport Test…": the open test as a question bank
     void printTests();        // "&Print Test(s)"

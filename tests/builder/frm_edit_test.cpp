@@ -235,4 +235,27 @@ TEST_F(FrmEditTest, InTheFrameASuccessfulCheckOpensTheTestViews) {
     EXPECT_EQ(State().CurrentTestPath, ui::ToPath(tests() + "/Secret.tst"));
 }
 
+TEST_F(FrmEditTest, ATestGivenToTheProgramIsChosenAndItsOwnerAskedFor) {
+    auto frame = std::make_unique<MDIForm1>();
+    frame->show();
+    State().TestsFolder = ui::ToPath(tests());
+    QDir(dir.path()).mkpath("Elsewhere");
+    ASSERT_TRUE(QFile::copy(tests() + "/Secret.tst", dir.filePath("Elsewhere/Secret.tst")));
+    frame->openTestFile(dir.filePath("Elsewhere/Secret.tst"));
+    auto* w = frame->findChild<FrmEdit*>("frmEdit");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(files(w)->path(), dir.filePath("Elsewhere"));
+    EXPECT_EQ(files(w)->selectedFileName(), "Secret.tst");
+    EXPECT_EQ(w->focusWidget(), w->findChild<QLineEdit*>("txtCreator"));
+    type(w, "Ms Rivera", "Secret");
+    edit(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+    EXPECT_EQ(State().CurrentTestPath, ui::ToPath(dir.filePath("Elsewhere/Secret.tst")));
+
+    // While a test is edited, another one given to the program waits.
+    frame->openTestFile(tests() + "/Plain.tst");
+    EXPECT_EQ(frame->findChild<FrmEdit*>("frmEdit"), nullptr);
+}
+
 }  // namespace
