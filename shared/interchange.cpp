@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "codepage.h"
@@ -781,6 +782,50 @@ std::optional<BankFormat> BankFormatForPath(const std::string& path) {
     return std::nullopt;
 }
 
+// True when `bytes` is well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A bank as UTF-8. Editors that save in the system's old code page write Windows-1252,
+// which is read as such with one warning; UTF-16 is refused.
+std::optional<std::string> BankAsUtf8(std::string_view bytes, ImportResult* result) {
+    if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
+        result->errors.push_back({0, "the bank is UTF-16 text: save it as UTF-8"});
+        return std::nullopt;
+    }
+    if (IsUtf8(bytes)) return std::string(bytes);
+    result->warnings.push_back({0, "the bank is not UTF-8: read as Windows-1252 (Western European) text"});
+    return Cp1252ToUtf8(std::string(bytes));
+}
+
 // A bank far longer than any test's questions take is refused whole, before its lines
 // are read; the messages of a bank are kept to the first kMaxMessages of each sort.
 constexpr std::size_t kMaxBankLines = 1000000;
@@ -806,10 +851,12 @@ ImportResult Capped(ImportResult result) {
     return result;
 }
 
-ImportResult ImportGift(std::string_view utf8, const ImportOptions& options) {
+ImportResult ImportGift(std::string_view bytes, const ImportOptions& options) {
     ImportResult result;
-    if (RefuseHugeBank(utf8, &result)) return result;
-    const std::vector<SourceLine> lines = ReadLines(utf8, &result.warnings);
+    if (RefuseHugeBank(bytes, &result)) return result;
+    const std::optional<std::string> utf8 = BankAsUtf8(bytes, &result);
+    if (!utf8) return result;
+    const std::vector<SourceLine> lines = ReadLines(*utf8, &result.warnings);
     std::string source;  // the question's lines joined by single spaces
     long start = 0;
     const auto endQuestion = [&] {
@@ -833,10 +880,12 @@ ImportResult ImportGift(std::string_view utf8, const ImportOptions& options) {
     return Capped(std::move(result));
 }
 
-ImportResult ImportAiken(std::string_view utf8, const ImportOptions& options) {
+ImportResult ImportAiken(std::string_view bytes, const ImportOptions& options) {
     ImportResult result;
-    if (RefuseHugeBank(utf8, &result)) return result;
-    const std::vector<SourceLine> lines = ReadLines(utf8, &result.warnings);
+    if (RefuseHugeBank(bytes, &result)) return result;
+    const std::optional<std::string> utf8 = BankAsUtf8(bytes, &result);
+    if (!utf8) return result;
+    const std::vector<SourceLine> lines = ReadLines(*utf8, &result.warnings);
     AikenReader reader(options, &result);
     for (const SourceLine& line : lines) reader.Read(line);
     reader.Finish();

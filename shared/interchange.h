@@ -1,7 +1,8 @@
 // Question banks in the plain-text formats of learning platforms, GIFT and Aiken:
 // reading them into questions and writing questions out as them.
 //
-// Bank files are UTF-8; questions hold file text (Windows-1252). A character that
+// Bank files are UTF-8 (or, from old editors, Windows-1252); questions hold file text
+// (Windows-1252). A character that
 // Windows-1252 cannot hold, or a control character, becomes "?" with a warning. Nothing
 // is cut, dropped or changed without a message.
 #pragma once
@@ -41,10 +42,11 @@ enum class BankFormat { Gift, Aiken };
 // ".gift" -> Gift; ".txt" / ".aiken" -> Aiken (case-insensitive); nothing otherwise.
 std::optional<BankFormat> BankFormatForPath(const std::string& path);
 
-// Reads a bank (UTF-8, with or without a byte-order mark, CR LF or LF line ends).
+// Reads a bank (UTF-8, with or without a byte-order mark, CR LF or LF line ends; a bank
+// that is not UTF-8 is read as Windows-1252 with a warning, and UTF-16 is refused).
 // Questions a test cannot hold are skipped, each with a warning naming its line.
-ImportResult ImportGift(std::string_view utf8, const ImportOptions& options = {});
-ImportResult ImportAiken(std::string_view utf8, const ImportOptions& options = {});
+ImportResult ImportGift(std::string_view bytes, const ImportOptions& options = {});
+ImportResult ImportAiken(std::string_view bytes, const ImportOptions& options = {});
 ImportResult ImportBank(BankFormat format, std::string_view utf8, const ImportOptions& options = {});
 
 // UTF-8 text (LF line ends) of the questions; questions the format cannot hold are

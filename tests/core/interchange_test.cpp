@@ -228,7 +228,6 @@ TEST(BankImport, CharactersOutsideWindows1252BecomeQuestionMarksWithAWarning) {
         {"caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D 98\xC2\xB0", "caf\xE9 \x80 \x93q\x94 98\xB0", false},
         {"arrow \xE2\x86\x92 here", "arrow ? here", true},
         {"planet \xF0\x9F\xAA\x90", "planet ?", true},
-        {"bad \xFF byte", "bad ? byte", true},
         {"bell \x07 tab\tin", "bell ? tab\tin", true},
         {"lone \r return", "lone ? return", true},
         {"C1 \xC2\x81 control", "C1 ? control", true},
@@ -246,6 +245,23 @@ TEST(BankImport, CharactersOutsideWindows1252BecomeQuestionMarksWithAWarning) {
         EXPECT_EQ(aiken.questions[0].choices[1], c.text);
         EXPECT_EQ(Described(aiken.warnings),
                   c.warned ? Texts{"line 3: a character a test cannot hold became \"?\""} : Texts{});
+    }
+}
+
+TEST(BankImport, ABankInTheOldCodePageIsReadAsSuchAndUtf16IsRefused) {
+    // Saved as "ANSI" by an old editor: Windows-1252 bytes, which are the test's own.
+    const std::string warning = "the bank is not UTF-8: read as Windows-1252 (Western European) text";
+    const ImportResult gift = ImportGift("Caf\xE9? {T}\n\n\x93Quoted\x94 {=na\xEFve}\n");
+    EXPECT_EQ(Show(gift.questions), (Texts{Show(TrueFalse("Caf\xE9?", true)), Show(Typed("\x93Quoted\x94", "na\xEFve"))}));
+    EXPECT_EQ(Described(gift.warnings), (Texts{warning}));
+    const ImportResult aiken = ImportAiken("Caf\xE9?\nA) cr\xE8me\nB) th\xE9\nANSWER: B\n");
+    EXPECT_EQ(Show(aiken.questions), (Texts{Show(Multiple("Caf\xE9?", {"cr\xE8me", "th\xE9"}, 1))}));
+    EXPECT_EQ(Described(aiken.warnings), (Texts{warning}));
+
+    for (const std::string bom : {"\xFF\xFE", "\xFE\xFF"}) {
+        const ImportResult utf16 = ImportGift(bom + std::string("Q\0?\0 \0{\0T\0}\0", 12));
+        EXPECT_TRUE(utf16.questions.empty());
+        EXPECT_EQ(Described(utf16.errors), (Texts{"the bank is UTF-16 text: save it as UTF-8"}));
     }
 }
 
