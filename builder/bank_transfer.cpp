@@ -12,7 +12,7 @@
 #include "interchange.h"
 #include "paths.h"
 #include "test_conversion.h"
-#include "test_inspection.h"
+#include "test_contents.h"
 #include "test_record.h"
 #include "windows.h"
 

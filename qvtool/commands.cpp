@@ -19,7 +19,7 @@
 #include "paths.h"
 #include "score_results.h"
 #include "test_conversion.h"
-#include "test_inspection.h"
+#include "test_contents.h"
 #include "test_properties.h"
 #include "test_record.h"
 

@@ -27,7 +27,7 @@
 #include "interchange.h"
 #include "mdi_form1.h"
 #include "test_doubles.h"
-#include "test_inspection.h"
+#include "test_contents.h"
 #include "test_record.h"
 #include "windows.h"
 #include "work_folder.h"

@@ -19,7 +19,7 @@
 #include "interchange.h"
 #include "paths.h"
 #include "score_log.h"
-#include "test_inspection.h"
+#include "test_contents.h"
 #include "test_record.h"
 
 extern char** environ;

@@ -1,4 +1,4 @@
-#include "test_inspection.h"
+#include "test_contents.h"
 
 #include <sys/stat.h>
 
@@ -33,12 +33,12 @@ std::string YesNo(bool on) { return on ? "yes" : "no"; }
 
 // The four feedback flags in words: "verdict, explanation, right answer".
 std::string FeedbackWords(const std::string& field) {
-    static const char* const kParts[] = {"verdict", "explanation", "right answer", "grade so far"};
+    static const char* const kFeedbackItems[] = {"verdict", "explanation", "right answer", "grade so far"};
     std::string words;
     for (std::size_t i = 0; i < 4; ++i) {
         if (field[i] != '1') continue;
         if (!words.empty()) words += ", ";
-        words += kParts[i];
+        words += kFeedbackItems[i];
     }
     return words.empty() ? "nothing" : words;
 }

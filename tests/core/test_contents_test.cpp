@@ -7,7 +7,7 @@
 #include "question.h"
 #include "temp_folder.h"
 #include "test_conversion.h"
-#include "test_inspection.h"
+#include "test_contents.h"
 #include "test_properties.h"
 #include "test_record.h"
 
@@ -35,7 +35,7 @@ std::vector<QuestionValues> ThreeQuestions() {
     return {tf, mc, typed};
 }
 
-class TestInspection : public ::testing::TestWithParam<bool> {
+class TestContentsFile : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(WriteWholeTestFile(path, NewTestRecords(ThreeQuestions(), "Ms Rivera", "orbit", GetParam(), path),
@@ -57,7 +57,7 @@ std::vector<std::string> ProblemTexts(const std::string& path) {
 
 }  // namespace
 
-TEST_P(TestInspection, ANewTestReadsBackDecipheredAndChecksClean) {
+TEST_P(TestContentsFile, ANewTestReadsBackDecipheredAndChecksClean) {
     EncryptionActive = 1;  // whatever the switch held before is put back
     TestContents test;
     ASSERT_TRUE(ReadTestContents(path, &test));
@@ -75,14 +75,14 @@ TEST_P(TestInspection, ANewTestReadsBackDecipheredAndChecksClean) {
     EXPECT_TRUE(ProblemTexts(path).empty());
 
     const std::string shown = DescribeTest(test, "Solar System");
-    for (const char* part : {"Test: Solar System\n", "Owner: Ms Rivera\n", "Password: (not shown)\n",
+    for (const char* line : {"Test: Solar System\n", "Owner: Ms Rivera\n", "Password: (not shown)\n",
                              "Passing score: 75%\n", "Question 2 (multiple choice)\n", "  * B) Jupiter\n",
                              "    A) Mars\n", "  Answer: Earth\n", "  Explanation: It is the nearest star.\n"})
-        EXPECT_NE(shown.find(part), std::string::npos) << part;
+        EXPECT_NE(shown.find(line), std::string::npos) << line;
     EXPECT_EQ(shown.find("orbit"), std::string::npos) << "the password is never shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, TestInspection, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, TestContentsFile, ::testing::Bool());
 
 // Each damage is found and named with its record.
 TEST(TestCheck, EachDamageIsOneProblemOnItsRecord) {
