@@ -851,12 +851,18 @@ ImportResult Capped(ImportResult result) {
     return result;
 }
 
+// The lines of a bank as file text, or nothing (with the error) for a bank refused whole.
+std::optional<std::vector<SourceLine>> BankLines(std::string_view bytes, ImportResult* result) {
+    if (RefuseHugeBank(bytes, result)) return std::nullopt;
+    const std::optional<std::string> utf8 = BankAsUtf8(bytes, result);
+    if (!utf8) return std::nullopt;
+    return ReadLines(*utf8, &result->warnings);
+}
+
 ImportResult ImportGift(std::string_view bytes, const ImportOptions& options) {
     ImportResult result;
-    if (RefuseHugeBank(bytes, &result)) return result;
-    const std::optional<std::string> utf8 = BankAsUtf8(bytes, &result);
-    if (!utf8) return result;
-    const std::vector<SourceLine> lines = ReadLines(*utf8, &result.warnings);
+    const std::optional<std::vector<SourceLine>> lines = BankLines(bytes, &result);
+    if (!lines) return result;
     std::string source;  // the question's lines joined by single spaces
     long start = 0;
     const auto endQuestion = [&] {
@@ -866,7 +872,7 @@ ImportResult ImportGift(std::string_view bytes, const ImportOptions& options) {
         source.clear();
         start = 0;
     };
-    for (const SourceLine& line : lines) {
+    for (const SourceLine& line : *lines) {
         const std::string trimmed = TrimBlanks(line.text);
         if (trimmed.empty()) {
             endQuestion();
@@ -882,12 +888,10 @@ ImportResult ImportGift(std::string_view bytes, const ImportOptions& options) {
 
 ImportResult ImportAiken(std::string_view bytes, const ImportOptions& options) {
     ImportResult result;
-    if (RefuseHugeBank(bytes, &result)) return result;
-    const std::optional<std::string> utf8 = BankAsUtf8(bytes, &result);
-    if (!utf8) return result;
-    const std::vector<SourceLine> lines = ReadLines(*utf8, &result.warnings);
+    const std::optional<std::vector<SourceLine>> lines = BankLines(bytes, &result);
+    if (!lines) return result;
     AikenReader reader(options, &result);
-    for (const SourceLine& line : lines) reader.Read(line);
+    for (const SourceLine& line : *lines) reader.Read(line);
     reader.Finish();
     return Capped(std::move(result));
 }

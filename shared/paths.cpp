@@ -1,15 +1,14 @@
 // Path helpers and case-insensitive lookups in folders.
 #include "paths.h"
 
-#include <algorithm>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
-
-#include <cstring>
 
 #include "file_io.h"
 
@@ -174,6 +173,21 @@ std::string HelpPageIn(const std::string& workingFolder, const std::string& page
     const std::string helpFolder =
         FindFolderIgnoringCase(workingFolder, "help").value_or(JoinPath(workingFolder, "help"));
     return FindFileIgnoringCase(helpFolder, pageName).value_or(JoinPath(helpFolder, pageName));
+}
+
+unsigned CurrentUmask() {
+    // From /proc without touching it, else by setting it and putting it back.
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return mask & 0777;
+    }
+    const mode_t mask = ::umask(0022);
+    ::umask(mask);
+    return mask;
 }
 
 }  // namespace quorvel

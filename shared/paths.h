@@ -49,6 +49,10 @@ constexpr std::size_t kMaxWholeFileBytes = 4 * 1024 * 1024;
 IoStatus ReadWholeFile(const std::string& path, std::string* bytes,
                        std::size_t limit = kMaxWholeFileBytes);
 
+// The process's file mode mask (umask): the access bits a new file or folder of the
+// user's does not get.
+unsigned CurrentUmask();
+
 // True when `path` names a regular file (or a link to one) of at most `maxLength` bytes.
 // Only looks at the name's entry: nothing is opened, so a pipe cannot hold it up.
 bool IsRegularFileWithin(const std::string& path, long long maxLength);

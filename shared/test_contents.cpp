@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "codepage.h"
@@ -201,6 +204,21 @@ void CheckQuestion(long r, const TestRecord& record, bool encrypted, Checker& ch
     }
 }
 
+// Reads the records of the test at `path` whose true record count is `count` in one
+// pass, the header and then every usable record (at least the header), and gives each
+// to `visit` with its number. A record partly or wholly past the end of the file reads
+// as zero bytes there, as ReadTestRecord reads it.
+IoStatus ForEachRecord(const std::string& path, long count,
+                       const std::function<void(long r, const TestRecord& record)>& visit) {
+    const std::size_t records = static_cast<std::size_t>(std::max(UsableRecordCount(count), 1L));
+    std::string bytes;
+    if (IoStatus st = ReadWholeFile(path, &bytes, records * kTestRecordSize); !st) return st;
+    bytes.resize(records * kTestRecordSize, '\0');
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < records; ++i) visit(static_cast<long>(i) + 1, DecodeRecord(data + i * kTestRecordSize));
+    return IoStatus::Success();
+}
+
 }  // namespace
 
 IoStatus ReadTestContents(const std::string& path, TestContents* contents) {
@@ -208,19 +226,19 @@ IoStatus ReadTestContents(const std::string& path, TestContents* contents) {
     if (IoStatus st = CountTestRecords(path, &contents->recordCount); !st) return st;
     if (contents->recordCount < 1)
         return IoStatus::Failure(path + " is not a test: it is too short to hold a test's header");
-    if (IoStatus st = ReadTestRecord(path, 1, &contents->header); !st) return st;
-    contents->encrypted = OptionOn(contents->header, kEncrypt);
-    const CipherSwitch cipher(contents->encrypted);
-    const long usable = UsableRecordCount(contents->recordCount);
-    for (long r = 2; r <= usable; ++r) {
-        TestRecord record{};
-        if (IoStatus st = ReadTestRecord(path, r, &record); !st) return st;
+    std::optional<CipherSwitch> cipher;
+    return ForEachRecord(path, contents->recordCount, [&](long r, const TestRecord& record) {
+        if (r == 1) {
+            contents->header = record;
+            contents->encrypted = OptionOn(record, kEncrypt);
+            cipher.emplace(contents->encrypted);
+            return;
+        }
         QuestionValues values;
         contents->outcomes.push_back(LoadQuestionValues(record, &values));
         values.number = static_cast<std::int16_t>(r - 1);
         contents->questions.push_back(std::move(values));
-    }
-    return IoStatus::Success();
+    });
 }
 
 std::vector<QuestionValues> BankableQuestions(const TestContents& contents, std::vector<TestProblem>* leftOut) {
@@ -265,16 +283,15 @@ std::vector<TestProblem> CheckTest(const std::string& path, IoStatus* status) {
     if (count > kMaxTestRecords)
         check.add(0, "more than " + std::to_string(kMaxTestRecords - 1) +
                          " questions: the programs use the first " + std::to_string(kMaxTestRecords - 1));
-    TestRecord header{};
-    if (*status = ReadTestRecord(path, 1, &header); !*status) return problems;
-    const bool encrypted = OptionOn(header, kEncrypt);
-    CheckHeader(header, encrypted, check);
-    const long usable = UsableRecordCount(count);
-    for (long r = 2; r <= usable; ++r) {
-        TestRecord record{};
-        if (*status = ReadTestRecord(path, r, &record); !*status) return problems;
-        CheckQuestion(r, record, encrypted, check);
-    }
+    bool encrypted = false;
+    *status = ForEachRecord(path, count, [&](long r, const TestRecord& record) {
+        if (r == 1) {
+            encrypted = OptionOn(record, kEncrypt);
+            CheckHeader(record, encrypted, check);
+        } else {
+            CheckQuestion(r, record, encrypted, check);
+        }
+    });
     return problems;
 }
 

@@ -5,13 +5,13 @@
 #include <stdio.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "file_io.h"
+#include "paths.h"
 #include "test_record.h"
 
 namespace quorvel {
@@ -238,23 +238,6 @@ IoStatus RewriteTestFileUnchanged(const std::string& path) {
 }
 
 namespace {
-
-// The process's file mode mask: from /proc without touching it, else by setting it and
-// putting it back.
-mode_t CurrentUmask() {
-    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status))
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        std::fclose(status);
-        if (found) return static_cast<mode_t>(mask & 0777);
-    }
-    const mode_t mask = ::umask(0022);
-    ::umask(mask);
-    return mask;
-}
 
 // Writes the bytes `write` puts into a new file in the folder of `path` and renames it
 // over `path` (or, without `replace`, onto the free name only), flushing the file and

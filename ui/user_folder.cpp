@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "paths.h"
 #include "services.h"
 
 namespace quorvel::ui {
@@ -41,13 +42,6 @@ bool CopyTree(const QString& from, const QString& to, QString* error) {
         }
     }
     return true;
-}
-
-// The process's file mode mask (read by setting it and putting it back).
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(0022);
-    ::umask(mask);
-    return mask;
 }
 
 }  // namespace
