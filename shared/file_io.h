@@ -1,5 +1,6 @@
 // Internal to the core library: checked POSIX file access for the record files.
-// Every failure becomes an IoStatus whose message names the path and the OS reason.
+// Every failure becomes an IoStatus whose message names the path and the OS reason,
+// and whose error is the OS's error number. Every call goes through SysCalls().
 #pragma once
 
 #include <fcntl.h>
@@ -17,18 +18,19 @@
 #include <vector>
 
 #include "io_status.h"
+#include "system_calls.h"
 
 namespace quorvel::detail {
 
 inline IoStatus OsFailure(const std::string& what, const std::string& path, int err) {
-    return IoStatus::Failure(what + " " + path + ": " + std::strerror(err));
+    return IoStatus::Failure(what + " " + path + ": " + std::strerror(err), err);
 }
 
 // The reason given for a name that holds a pipe, a device or a socket.
 constexpr const char* kNotRegularFile = "Not a regular file";
 
 inline IoStatus NotRegularFailure(const std::string& path) {
-    return IoStatus::Failure("Cannot open " + path + ": " + kNotRegularFile);
+    return IoStatus::Failure("Cannot open " + path + ": " + kNotRegularFile, kNotRegularFileError);
 }
 
 // File length / record size, rounded to the nearest whole number, an exact half to even.
@@ -49,7 +51,7 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) SysCalls().close(fd_);
     }
 
     // Opens an existing regular file (or a link to one), or creates one with O_CREAT.
@@ -82,14 +84,14 @@ public:
         if (fd_ < 0) fd_ = OpenRetrying(path, openFlags, mode);
         if (fd_ < 0) return OpenFailure(errno);
         struct stat st {};
-        if (::fstat(fd_, &st) != 0) return FailAndClose("Cannot examine", errno);
+        if (SysCalls().fstat(fd_, &st) != 0) return FailAndClose("Cannot examine", errno);
         if (S_ISDIR(st.st_mode)) return FailAndClose("Cannot open", EISDIR);
         if (!S_ISREG(st.st_mode)) return RefuseNotRegular();
         if (writes && !created && (st.st_mode & 0222) == 0) return FailAndClose("Cannot open", EACCES);
-        const int statusFlags = ::fcntl(fd_, F_GETFL);
-        if (statusFlags == -1 || ::fcntl(fd_, F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
+        const int statusFlags = SysCalls().fcntl(fd_, F_GETFL, 0);
+        if (statusFlags == -1 || SysCalls().fcntl(fd_, F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
             return FailAndClose("Cannot open", errno);
-        if (writes && (flags & O_TRUNC) && ::ftruncate(fd_, 0) != 0)
+        if (writes && (flags & O_TRUNC) && SysCalls().ftruncate(fd_, 0) != 0)
             return FailAndClose("Cannot empty", errno);
         return IoStatus::Success();
     }
@@ -109,32 +111,43 @@ public:
     // (a path ending in "XXXXXX", which becomes the new file's name).
     IoStatus CreateUnique(std::string* pattern) {
         path_ = *pattern;
-        fd_ = ::mkostemp(pattern->data(), O_CLOEXEC);
+        fd_ = SysCalls().mkostemp(pattern->data(), O_CLOEXEC);
         if (fd_ < 0) return OsFailure("Cannot create a file like", path_, errno);
         path_ = *pattern;
         return IoStatus::Success();
     }
 
     IoStatus Examine(struct stat* st) {
-        if (::fstat(fd_, st) != 0) return OsFailure("Cannot examine", path_, errno);
+        if (SysCalls().fstat(fd_, st) != 0) return OsFailure("Cannot examine", path_, errno);
         return IoStatus::Success();
     }
 
     IoStatus SetPermissions(mode_t mode) {
-        if (::fchmod(fd_, mode) != 0) return OsFailure("Cannot set the permissions of", path_, errno);
+        if (SysCalls().fchmod(fd_, mode) != 0) return OsFailure("Cannot set the permissions of", path_, errno);
         return IoStatus::Success();
     }
 
     IoStatus SetOwner(uid_t owner, gid_t group) {
-        if (::fchown(fd_, owner, group) != 0) return OsFailure("Cannot set the owner of", path_, errno);
+        if (SysCalls().fchown(fd_, owner, group) != 0) return OsFailure("Cannot set the owner of", path_, errno);
         return IoStatus::Success();
     }
 
-    // Flushes the file's data (or a folder's entries) to the disk.
+    // Flushes the file's data and its attributes (or a folder's entries) to the disk.
     IoStatus Sync() {
         int rc;
         do {
-            rc = ::fsync(fd_);
+            rc = SysCalls().fsync(fd_);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) return OsFailure("Cannot flush", path_, errno);
+        return IoStatus::Success();
+    }
+
+    // Flushes the file's data, and of its attributes what reading the data back needs
+    // (its length), to the disk.
+    IoStatus DataSync() {
+        int rc;
+        do {
+            rc = SysCalls().fdatasync(fd_);
         } while (rc != 0 && errno == EINTR);
         if (rc != 0) return OsFailure("Cannot flush", path_, errno);
         return IoStatus::Success();
@@ -142,7 +155,7 @@ public:
 
     IoStatus Length(long long* length) {
         struct stat st {};
-        if (::fstat(fd_, &st) != 0) return OsFailure("Cannot examine", path_, errno);
+        if (SysCalls().fstat(fd_, &st) != 0) return OsFailure("Cannot examine", path_, errno);
         *length = static_cast<long long>(st.st_size);
         return IoStatus::Success();
     }
@@ -154,7 +167,7 @@ public:
         std::size_t done = 0;
         if (got) *got = 0;
         while (done < size) {
-            const ssize_t n = ::pread(fd_, buffer + done, size - done,
+            const ssize_t n = SysCalls().pread(fd_, buffer + done, size - done,
                                       static_cast<off_t>(offset + static_cast<long long>(done)));
             if (n < 0) {
                 if (errno == EINTR) continue;
@@ -170,7 +183,7 @@ public:
     IoStatus WriteAt(const unsigned char* buffer, std::size_t size, long long offset) {
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t n = ::pwrite(fd_, buffer + done, size - done,
+            const ssize_t n = SysCalls().pwrite(fd_, buffer + done, size - done,
                                        static_cast<off_t>(offset + static_cast<long long>(done)));
             if (n < 0) {
                 if (errno == EINTR) continue;
@@ -186,25 +199,23 @@ public:
     // file as it was: the bytes it writes over are read first and put back, and a file
     // it made longer is cut back to its old length; neither needs new room on the disk.
     // The file must be open for reading too when the write lands on bytes it holds.
+    // When putting back fails as well, the failure has restoreFailed set.
     IoStatus WriteAtOrRestore(const unsigned char* buffer, std::size_t size, long long offset) {
-        long long length = 0;
-        if (IoStatus st = Length(&length); !st) return st;
-        const long long end = offset + static_cast<long long>(size);
-        const long long overlap = std::min(end, length) - offset;
-        std::vector<unsigned char> old(static_cast<std::size_t>(std::max(overlap, 0LL)));
-        if (IoStatus st = ReadAt(old.data(), old.size(), offset); !st) return st;
-        IoStatus written = WriteAt(buffer, size, offset);
-        if (written) return written;
-        if (end > length) (void)Truncate(length);
-        (void)WriteAt(old.data(), old.size(), offset);
-        return written;
+        return WriteAtRestoring(buffer, size, offset, false);
+    }
+
+    // Writes like WriteAtOrRestore and then flushes the file's data to the disk before
+    // it reports success. A failed flush is a failure like a failed write: the old bytes
+    // are put back and flushed in their turn.
+    IoStatus WriteAtDurably(const unsigned char* buffer, std::size_t size, long long offset) {
+        return WriteAtRestoring(buffer, size, offset, true);
     }
 
     // Sets the file's length, cutting off or adding zero bytes at its end.
     IoStatus Truncate(long long length) {
         int rc;
         do {
-            rc = ::ftruncate(fd_, static_cast<off_t>(length));
+            rc = SysCalls().ftruncate(fd_, static_cast<off_t>(length));
         } while (rc != 0 && errno == EINTR);
         if (rc != 0) return OsFailure("Cannot set the length of", path_, errno);
         return IoStatus::Success();
@@ -214,7 +225,7 @@ public:
     IoStatus Lock(int operation, int* error = nullptr) {
         int rc;
         do {
-            rc = ::flock(fd_, operation);
+            rc = SysCalls().flock(fd_, operation);
         } while (rc != 0 && errno == EINTR);
         if (error) *error = rc != 0 ? errno : 0;
         if (rc != 0) return OsFailure("Cannot lock", path_, errno);
@@ -224,7 +235,7 @@ public:
     IoStatus Close() {
         const int fd = fd_;
         fd_ = -1;
-        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
+        if (fd >= 0 && SysCalls().close(fd) != 0 && errno != EINTR)
             return OsFailure("Cannot close", path_, errno);
         return IoStatus::Success();
     }
@@ -233,19 +244,37 @@ private:
     static int OpenRetrying(const std::string& path, int flags, mode_t mode) {
         int fd;
         do {
-            fd = ::open(path.c_str(), flags, mode);
+            fd = SysCalls().open(path.c_str(), flags, mode);
         } while (fd < 0 && errno == EINTR);
         return fd;
     }
 
+    IoStatus WriteAtRestoring(const unsigned char* buffer, std::size_t size, long long offset,
+                              bool durably) {
+        long long length = 0;
+        if (IoStatus st = Length(&length); !st) return st;
+        const long long end = offset + static_cast<long long>(size);
+        const long long overlap = std::min(end, length) - offset;
+        std::vector<unsigned char> old(static_cast<std::size_t>(std::max(overlap, 0LL)));
+        if (IoStatus st = ReadAt(old.data(), old.size(), offset); !st) return st;
+        IoStatus written = WriteAt(buffer, size, offset);
+        if (written && durably) written = DataSync();
+        if (written) return written;
+        bool restored = WriteAt(old.data(), old.size(), offset).ok;
+        if (end > length) restored = Truncate(length).ok && restored;
+        if (restored && durably) restored = DataSync().ok;
+        written.restoreFailed = !restored;
+        return written;
+    }
+
     IoStatus FailAndClose(const std::string& what, int err) {
-        ::close(fd_);
+        SysCalls().close(fd_);
         fd_ = -1;
         return OsFailure(what, path_, err);
     }
 
     IoStatus RefuseNotRegular() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) SysCalls().close(fd_);
         fd_ = -1;
         notRegular_ = true;
         return NotRegularFailure(path_);

@@ -189,13 +189,24 @@ IoStatus ReadTestRecord(const std::string& path, long r, TestRecord* record) {
     return fd.Close();
 }
 
+namespace {
+
+// The record's bytes at `offset`, flushed to the disk, or the file as it was. A close
+// that fails after the flush loses nothing: the record is on the disk.
+IoStatus WriteRecordDurably(detail::Fd& fd, const TestRecord& record, long long offset) {
+    const auto bytes = EncodeRecord(record);
+    if (IoStatus st = fd.WriteAtDurably(bytes.data(), bytes.size(), offset); !st) return st;
+    (void)fd.Close();
+    return IoStatus::Success();
+}
+
+}  // namespace
+
 IoStatus WriteTestRecord(const std::string& path, long r, const TestRecord& record) {
     if (IoStatus st = CheckRecordNumber(path, r); !st) return st;
     detail::Fd fd;
     if (IoStatus st = fd.Open(path, O_RDWR); !st) return st;
-    const auto bytes = EncodeRecord(record);
-    if (IoStatus st = fd.WriteAtOrRestore(bytes.data(), bytes.size(), OffsetOf(r)); !st) return st;
-    return fd.Close();
+    return WriteRecordDurably(fd, record, OffsetOf(r));
 }
 
 IoStatus AppendTestRecord(const std::string& path, const TestRecord& record) {
@@ -205,10 +216,7 @@ IoStatus AppendTestRecord(const std::string& path, const TestRecord& record) {
     if (IoStatus st = fd.Length(&length); !st) return st;
     const long count = RecordCountForLength(length);
     if (IoStatus st = CheckRecordNumber(path, count + 1); !st) return st;
-    const auto bytes = EncodeRecord(record);
-    if (IoStatus st = fd.WriteAtOrRestore(bytes.data(), bytes.size(), OffsetOf(count + 1)); !st)
-        return st;
-    return fd.Close();
+    return WriteRecordDurably(fd, record, OffsetOf(count + 1));
 }
 
 IoStatus CreateTestFile(const std::string& path, const TestRecord& header) {
@@ -224,7 +232,7 @@ namespace {
 
 bool HoldsBytes(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    return SysCalls().stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 }  // namespace
@@ -253,8 +261,8 @@ NewFileOutcome CreateTestFileIfEmpty(const std::string& path, const TestRecord& 
     if (result) return NewFileOutcome::Written;
     if (created) {
         fd.Close();
-        ::unlink(path.c_str());
-    } else if (!fd.Truncate(0) && ::truncate(path.c_str(), 0) != 0) {
+        SysCalls().unlink(path.c_str());
+    } else if (!fd.Truncate(0) && SysCalls().truncate(path.c_str(), 0) != 0) {
         // The file was empty before: it is left empty again, by name when the failed
         // close took the descriptor. Nothing more can be done; the failure is reported.
     }

@@ -150,9 +150,18 @@ IoStatus CountUsableTestRecords(const std::string& path, long* count);
 // all-empty header).
 IoStatus ReadTestRecord(const std::string& path, long r, TestRecord* record);
 // Writes record r (1 to kMaxTestRecords) of an existing file; r = count + 1 appends.
+//
+// The record is written whole (a write the system takes only in part is continued) and
+// its data flushed to the disk (fdatasync) before the write counts as done. When a
+// write or the flush fails, the bytes it wrote over (read before writing) are written
+// back, a file it made longer is cut back to its old length, and that is flushed in
+// turn: the test is as it was, and the first failure (its error) is reported. When
+// putting back fails too, the failure has restoreFailed set: the record may be torn.
+// Once the record is on the disk, a failure to close the file is no failure: nothing
+// of the record can be lost by it.
 IoStatus WriteTestRecord(const std::string& path, long r, const TestRecord& record);
-// Appends at record count + 1 of an existing file; a file that already holds
-// kMaxTestRecords records or more is refused and stays as it was.
+// Appends at record count + 1 of an existing file, as WriteTestRecord writes; a file
+// that already holds kMaxTestRecords records or more is refused and stays as it was.
 IoStatus AppendTestRecord(const std::string& path, const TestRecord& record);
 // Creates (or empties) the file and writes `header` as its only record.
 IoStatus CreateTestFile(const std::string& path, const TestRecord& header);
