@@ -14,7 +14,7 @@ namespace {
 
 // An info file only grows by the author's own additions; a longer one is not ours to
 // hold in memory, and is listed up to this many records.
-constexpr long kMaxListedRecords = 1000000;
+constexpr long kMaxListedRecords = kMaxListedInfoRecords;
 // Records read with one call.
 constexpr long kChunkRecords = 1024;
 
@@ -81,11 +81,15 @@ IoStatus ReadInfoRecords(const std::string& path, std::vector<std::string>* reco
     return fd.Close();
 }
 
+std::string InfoHeaderBytes(const std::string& testFileName, const std::string& dateText,
+                            const std::string& timeText) {
+    return RecordBytes("!Quorvel Version: 2.0") + RecordBytes("!Last Modified: " + dateText + " / " + timeText) +
+           RecordBytes("$" + testFileName);
+}
+
 IoStatus WriteInfoHeader(const std::string& path, const std::string& testFileName,
                          const std::string& dateText, const std::string& timeText) {
-    const std::string bytes = RecordBytes("!Quorvel Version: 2.0") +
-                              RecordBytes("!Last Modified: " + dateText + " / " + timeText) +
-                              RecordBytes("$" + testFileName);
+    const std::string bytes = InfoHeaderBytes(testFileName, dateText, timeText);
     detail::Fd fd;
     IoStatus st = fd.Open(path, O_RDWR | O_CREAT, 0644);
     if (st) st = WriteRecordsAt(fd, 1, bytes);

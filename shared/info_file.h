@@ -22,6 +22,8 @@
 namespace quorvel {
 
 constexpr std::size_t kInfoRecordSize = 100;
+// The most records of an info file that are read; the rest of a longer one is ignored.
+constexpr long kMaxListedInfoRecords = 1000000;
 
 // The record texts of the info file at `path`, 100 bytes each as stored, in record
 // order (the count is the length / 100 rounded as for test files; a trailing part
@@ -29,8 +31,11 @@ constexpr std::size_t kInfoRecordSize = 100;
 // record access does. A file of more than a million records is read up to that bound.
 IoStatus ReadInfoRecords(const std::string& path, std::vector<std::string>* records);
 
-// Writes records 1 to 3: "!Quorvel Version: 2.0", "!Last Modified: " + date + " / " +
-// time, and "$" + the test file's name. Records after the third stay as they were.
+// Records 1 to 3 of a test's info file: "!Quorvel Version: 2.0", "!Last Modified: " +
+// date + " / " + time, and "$" + the test file's name.
+std::string InfoHeaderBytes(const std::string& testFileName, const std::string& dateText,
+                            const std::string& timeText);
+// Writes InfoHeaderBytes as records 1 to 3. Records after the third stay as they were.
 IoStatus WriteInfoHeader(const std::string& path, const std::string& testFileName,
                          const std::string& dateText, const std::string& timeText);
 
