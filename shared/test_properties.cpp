@@ -125,49 +125,60 @@ IoStatus DecipherTestFile(const std::string& path, const HeaderChange& finishHea
 }
 
 EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt,
-                                       const HeaderChange& finishHeader) {
+                                       const HeaderChange& finishHeader, IoStatus* status) {
+    IoStatus ignored;
+    IoStatus& result = status ? *status : ignored;
     TestRecord stored{};
-    if (!ReadTestRecord(path, 1, &stored)) return EncryptionChange::Failed;
+    if (result = ReadTestRecord(path, 1, &stored); !result) return EncryptionChange::Failed;
     if (StoredEncrypted(stored) == encrypt) return EncryptionChange::Unchanged;
     EncryptionActive = 1;
-    const IoStatus converted =
-        encrypt ? EncipherTestFile(path, finishHeader) : DecipherTestFile(path, finishHeader);
+    result = encrypt ? EncipherTestFile(path, finishHeader) : DecipherTestFile(path, finishHeader);
     EncryptionActive = 0;
-    return converted ? EncryptionChange::Converted : EncryptionChange::Failed;
+    return result ? EncryptionChange::Converted : EncryptionChange::Failed;
 }
 
-bool SavePropertiesToTest(const std::string& path, const PropertiesValues& values) {
+IoStatus SavePropertiesToTest(const std::string& path, const PropertiesValues& values) {
     const bool encrypt = values.flag(kEncrypt);
     TestRecord before{};
-    if (!ReadTestRecord(path, 1, &before)) return false;
+    const bool readBefore = ReadTestRecord(path, 1, &before).ok;
 
     // The new settings go into the header the way a save writes them: owner and
-    // password enciphered as the Encrypt option now says.
+    // password enciphered as the Encrypt option now says. `written` keeps the header
+    // as the save wrote it.
+    TestRecord written{};
     const auto fill = [&](TestRecord& header) {
         const std::int16_t active = EncryptionActive;
         EncryptionActive = encrypt ? 1 : 0;
         WritePropertiesInto(values, &header);
         EncryptionActive = active;
+        written = header;
     };
     // A change of encryption writes the header with the converted records, in one
     // replacement of the file; otherwise only the header is written.
-    bool saved = false;
-    switch (ApplyEncryptionChange(path, encrypt, fill)) {
+    IoStatus saved;
+    switch (ApplyEncryptionChange(path, encrypt, fill, &saved)) {
     case EncryptionChange::Converted:
-        saved = true;
+    case EncryptionChange::Failed:
         break;
     case EncryptionChange::Unchanged: {
         TestRecord header{};
-        if (ReadTestRecord(path, 1, &header)) {
+        if (saved = ReadTestRecord(path, 1, &header); saved) {
             fill(header);
-            saved = static_cast<bool>(WriteTestRecord(path, 1, header));
+            saved = WriteTestRecord(path, 1, header);
         }
         break;
     }
-    case EncryptionChange::Failed:
-        break;
     }
-    EncryptionActive = (saved ? encrypt : StoredEncrypted(before)) ? 1 : 0;
+
+    // The test's records are stored as its header says now, whatever the save did.
+    TestRecord now{};
+    if (ReadTestRecord(path, 1, &now)) {
+        EncryptionActive = LoadsEncrypted(now) ? 1 : 0;
+    } else if (saved) {
+        EncryptionActive = LoadsEncrypted(written) ? 1 : 0;
+    } else if (readBefore) {
+        EncryptionActive = LoadsEncrypted(before) ? 1 : 0;
+    }
     return saved;
 }
 

@@ -86,17 +86,25 @@ enum class EncryptionChange { Unchanged, Converted, Failed };
 
 // Compares `encrypt` with Options 10 of the stored test and, when they differ,
 // converts the whole test, the header finished by `finishHeader` in the same pass.
-// EncryptionActive is off afterwards.
+// EncryptionActive is off afterwards. `status` (when given) receives the outcome of
+// the read or the conversion: Converted may come with `unflushed`.
 EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt,
-                                       const HeaderChange& finishHeader = {});
+                                       const HeaderChange& finishHeader = {},
+                                       IoStatus* status = nullptr);
 
 // The whole save of the properties into the test at `path`. When the Encrypt option
 // differs from the stored one, the records are converted and the new header written
-// in one replacement of the file; otherwise record 1 alone is read afresh, filled
-// from `values` and written back. Afterwards EncryptionActive is on exactly when the
-// Encrypt option is checked. False when the test could not be changed: then the file
-// is as it was and EncryptionActive follows the stored test.
-bool SavePropertiesToTest(const std::string& path, const PropertiesValues& values);
+// in one replacement of the file (ConvertTestFile); otherwise record 1 alone is read
+// afresh, filled from `values` and written back in place (WriteTestRecord). A failure
+// leaves the test as it was (but for a header whose putting back failed as well:
+// restoreFailed); success may come with `unflushed`.
+//
+// Whatever the outcome, EncryptionActive afterwards follows the header the test holds
+// now, as loading it would set it (LoadsEncrypted), so that the next question saved is
+// stored as the test's other records are: the header is read back after the save. When
+// that read fails, the outcome tells what the test holds: the header the save wrote
+// once it is in place, else the header read before the save.
+IoStatus SavePropertiesToTest(const std::string& path, const PropertiesValues& values);
 
 // The records of a new test at `testPath` that holds `questions`: the new test's header
 // with the properties' defaults saved into it (the Encrypt option as `encrypt`), then
