@@ -14,6 +14,7 @@
 #include "codepage.h"
 #include "field_cipher.h"
 #include "paths.h"
+#include "test_conversion.h"  // ReplaceWholeFile
 #include "test_properties.h"  // LoadsEncrypted
 
 namespace quorvel::builder {
@@ -21,9 +22,6 @@ namespace quorvel::builder {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-// A new file's name is made from at most this much of the old one's, well within the
-// longest name a folder takes.
-constexpr std::size_t kMaxNamePart = 200;
 
 // ---- Texts ----
 
@@ -82,105 +80,18 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+// The core's account of a failed write as the reason alone, the path left to the caller.
+IoStatus ReasonOf(const IoStatus& written) {
+    IoStatus reason = written;
+    if (written.error == kNotRegularFileError) {
+        reason.message = "It is not a regular file.";
+    } else if (written.error == EACCES || written.error == EPERM) {
+        reason.message = "The file is read-only or access was denied.";
+    } else if (written.error > 0) {
+        reason.message = std::strerror(written.error);
     }
-    return true;
+    return reason;
 }
-
-bool SyncRetrying(int fd) {
-    int rc;
-    do {
-        rc = ::fsync(fd);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0;
-}
-
-// The file a save replaces: the target of a link, else `path` itself.
-std::string ReplacedFile(const std::string& path) {
-    std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), &::free);
-    return real ? std::string(real.get()) : path;
-}
-
-// The folder of `path` as the system sees it ("." for a bare name).
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Whether a save may replace what stands at `path`, and with which permissions.
-IoStatus CheckReplaceable(const std::string& path, struct stat* old, bool* exists) {
-    *exists = ::stat(path.c_str(), old) == 0;
-    if (!*exists) return errno == ENOENT ? IoStatus::Success() : Reason(errno);
-    if (!S_ISREG(old->st_mode)) return NotARegularFile();
-    // A file marked read-only stays as it is, even for a user the system would let
-    // replace it.
-    if ((old->st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
-        return IoStatus::Failure("The file is read-only or access was denied.");
-    return IoStatus::Success();
-}
-
-// The new file beside the old one: removed again unless it has replaced it.
-class NewText {
-public:
-    explicit NewText(const std::string& target) : target_(target) {
-        const std::size_t slash = target.rfind('/');
-        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-        path_ = target.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." +
-                name.substr(0, kMaxNamePart) + ".XXXXXX";
-    }
-    NewText(const NewText&) = delete;
-    NewText& operator=(const NewText&) = delete;
-    ~NewText() {
-        if (fd_ < 0 && !made_) return;
-        if (fd_ >= 0) ::close(fd_);
-        if (!renamed_) ::unlink(path_.c_str());
-    }
-
-    // Writes `bytes` into a new file with the old file's permissions (a new file's
-    // follow the process's mask) and flushes it to the disk.
-    IoStatus write(const std::string& bytes, const struct stat* old) {
-        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-        if (fd_ < 0) return Reason(errno);
-        made_ = true;
-        if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid()))
-            (void)::fchown(fd_, old->st_uid, old->st_gid);  // a user may not give a file away
-        if (::fchmod(fd_, old ? old->st_mode & 07777 : NewFileMode()) != 0) return Reason(errno);
-        if (!WriteAll(fd_, bytes) || !SyncRetrying(fd_)) return Reason(errno);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) return Reason(errno);
-        return IoStatus::Success();
-    }
-
-    IoStatus replaceTarget() {
-        if (::rename(path_.c_str(), target_.c_str()) != 0) return Reason(errno);
-        renamed_ = true;
-        return IoStatus::Success();
-    }
-
-private:
-    static mode_t NewFileMode() {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return 0666 & ~mask;
-    }
-
-    std::string target_;
-    std::string path_;
-    int fd_ = -1;
-    bool made_ = false;
-    bool renamed_ = false;
-};
 
 }  // namespace
 
@@ -277,18 +188,8 @@ IoStatus ReadInstructionsFile(const std::string& path, std::string* bytes, std::
 
 IoStatus WriteInstructionsFile(const std::string& path, const std::string& bytes) {
     if (path.empty()) return Reason(ENOENT);
-    const std::string target = ReplacedFile(path);
-    struct stat old {};
-    bool exists = false;
-    if (IoStatus st = CheckReplaceable(target, &old, &exists); !st) return st;
-    NewText text(target);
-    if (IoStatus st = text.write(bytes, exists ? &old : nullptr); !st) return st;
-    if (IoStatus st = text.replaceTarget(); !st) return st;
-    // The new text is in place; flushing the folder makes the rename last. A failure
-    // there changes nothing the user can act on.
-    ScopedFd folder(OpenRetrying(FolderOf(target), O_RDONLY | O_DIRECTORY));
-    if (folder.get() >= 0) SyncRetrying(folder.get());
-    return IoStatus::Success();
+    const IoStatus written = ReplaceWholeFile(path, bytes);
+    return written.ok ? written : ReasonOf(written);
 }
 
 }  // namespace quorvel::builder
