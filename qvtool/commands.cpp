@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
@@ -245,15 +246,24 @@ int RunImport(const ImportCommand& command) {
         }
         if (!WriteOutput("-", bytes)) return kInputProblems;
     } else {
-        if (IoStatus st = WriteWholeTestFile(*testPath, records, command.force); !st) {
-            Report(*testPath, 0, st.message + (command.force ? "" : " (--force replaces a test)"));
+        // The test and its info file are one unit: both are in place, or neither changed.
+        const std::string info = WithExtension(*testPath, ".ini");
+        const IoStatus st = WriteTestWithInfoFile(
+            *testPath, records, info,
+            InfoHeaderBytes(Utf8ToCp1252(FileNameOf(*testPath)), Utf8ToCp1252(TimeText("%x")),
+                            Utf8ToCp1252(TimeText("%X"))),
+            command.force);
+        if (!st) {
+            std::string why = st.message;
+            if (st.error == EEXIST && !command.force) why += " (--force replaces a test)";
+            Report(*testPath, 0,
+                   why + (st.restoreFailed ? "; the new test could not be taken back and stands without its info file"
+                                           : ": no test written"));
             return kInputProblems;
         }
-        const std::string info = WithExtension(*testPath, ".ini");
-        if (IoStatus st = WriteInfoHeader(info, Utf8ToCp1252(FileNameOf(*testPath)), Utf8ToCp1252(TimeText("%x")),
-                                        Utf8ToCp1252(TimeText("%X")));
-            !st)
-            Report(info, 0, "warning: " + st.message);
+        if (st.unflushed)
+            Report(*testPath, 0, "warning: the test and its info file are written, but " + st.message +
+                                     ": they may not survive a power cut");
         std::cerr << *testPath << ": " << imported.questions.size() << " questions\n";
     }
     return imported.errors.empty() ? kSuccess : kInputProblems;
