@@ -52,7 +52,8 @@ void FrmDirBox::driveChosen(const QString& mountPoint) {
 }
 
 void FrmDirBox::accept() {
-    if (opener_) opener_->setLocation(Dir1->path());
+    // The selected folder is the one taken: one click on it is enough.
+    if (opener_) opener_->setLocation(Dir1->selectedPath());
     close();
 }
 

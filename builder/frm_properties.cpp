@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include "frm_test_build.h"
 #include "instructions_editor.h"
 #include "mdi_form1.h"
+#include "properties_changes.h"
 #include "question_editor.h"  // kWriteDeniedMessage
 #include "services.h"
 #include "windows.h"
@@ -131,7 +133,17 @@ QWidget* FrmProperties::buildGeneralTab() {
     txtPassword->setObjectName("txtPassword");
     txtPassword->setMaxLength(kMaxOwnerLength);
     txtPassword->setAccessibleName("Password");
+    // Masked like every password box: a classroom projector may be showing the screen.
+    txtPassword->setEchoMode(QLineEdit::Password);
     passwordLabel->setBuddy(txtPassword);
+    cmdShowPassword = new QPushButton("Show", page);
+    cmdShowPassword->setObjectName("cmdShowPassword");
+    cmdShowPassword->setCheckable(true);
+    cmdShowPassword->setAutoDefault(false);
+    cmdShowPassword->setAccessibleName("Show the password");
+    connect(cmdShowPassword, &QPushButton::toggled, txtPassword, [this](bool shown) {
+        txtPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
 
     auto* shuffleGroup = new QGroupBox("On multiple-choice questions", page);
     shuffleGroup->setObjectName("Frame1");
@@ -173,7 +185,10 @@ QWidget* FrmProperties::buildGeneralTab() {
     grid->addWidget(ownerLabel, 0, 0);
     grid->addWidget(passwordLabel, 0, 1);
     grid->addWidget(txtOwner, 1, 0);
-    grid->addWidget(txtPassword, 1, 1);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(txtPassword, 1);
+    passwordRow->addWidget(cmdShowPassword);
+    grid->addLayout(passwordRow, 1, 1);
     grid->addWidget(shuffleGroup, 2, 0, 1, 2);
     grid->addWidget(chkDontShuffle, 3, 0, 1, 2);
     auto* sameNumRow = new QHBoxLayout;
@@ -300,6 +315,8 @@ QWidget* FrmProperties::buildAdvancedTab() {
     lblSecondsPerQ->setAccessibleName("Seconds per question");
     scrSecondsPerQ = Bar("scrSecondsPerQ", kMinSecondsPerQuestion, kMaxSecondsPerQuestion, 30,
                          "Seconds per question", page);
+    // The arrows keep steps of 1; a click beside the thumb moves 10 seconds.
+    scrSecondsPerQ->setPageStep(10);
     secondsText->setBuddy(scrSecondsPerQ);
     auto* timeNote = Note(
         "Label11",
@@ -369,7 +386,7 @@ QWidget* FrmProperties::buildDependenciesTab() {
 
 void FrmProperties::setTabOrders() {
     const QList<QWidget*> order = {
-        txtOwner,       txtPassword,         optShuffle,        optNoShuffle,
+        txtOwner,       txtPassword,         cmdShowPassword,   optShuffle,        optNoShuffle,
         chkDontShuffle, chkSameNumQs,        scrNumOfQs,        chkNoIdReq,
         chkAllowPrint,  chkAllowSelectNumQs, chkAllowExit,      chkAllowViewRealTimeScore,
         chkAllowEndScore, VScroll1,          chkCorrect[0],     chkCorrect[1],
@@ -394,7 +411,8 @@ void FrmProperties::connectEvents() {
             [this](int value) { Label5->setText(PassingScoreText(value)); });
     connect(cmdEdit, &QPushButton::clicked, this,
             [this] { emit instructionsEditRequested(txtInstructionsFileName->text()); });
-    connect(this, &FrmProperties::instructionsEditRequested, this, &OpenInstructionsEditor);
+    connect(this, &FrmProperties::instructionsEditRequested, this,
+            [this](const QString& path) { OpenInstructionsEditor(path, testPath_); });
     connect(cmdAdd, &QPushButton::clicked, this, &FrmProperties::showAddFileView);
     connect(cmdRemove, &QPushButton::clicked, this, &FrmProperties::removeSelectedDependency);
     connect(Command1, &QPushButton::clicked, this, &FrmProperties::SaveProperties);
@@ -413,7 +431,8 @@ void FrmProperties::updateEnabled() {
 }
 
 void FrmProperties::LoadProperties() {
-    const std::string& path = State().CurrentTestPath;
+    testPath_ = State().CurrentTestPath;
+    const std::string& path = testPath_;
     setWindowTitle("Properties : " + ui::FromPath(path));
     EncryptionActive = 0;
     TestRecord header{};
@@ -465,13 +484,32 @@ PropertiesValues FrmProperties::shownValues() const {
     return v;
 }
 
-void FrmProperties::SaveProperties() {
-    if (!SavePropertiesToTest(State().CurrentTestPath, shownValues())) {
-        ui::services().dialogs->message(this, kWriteDeniedMessage);
-        return;
-    }
-    // The question editor's field limits follow the test's encryption.
+bool FrmProperties::SaveProperties() {
+    const bool saved = static_cast<bool>(SavePropertiesToTest(testPath_, shownValues()));
+    if (!saved) ui::services().dialogs->message(this, kWriteDeniedMessage);
+    // The question editor's field limits follow the test's encryption, as the file
+    // now holds it.
     if (MainFrame() && MainFrame()->questionEditor()) MainFrame()->questionEditor()->refreshFieldLimits();
+    return saved;
+}
+
+bool FrmProperties::hasUnsavedChanges() const {
+    if (testPath_.empty()) return false;  // never loaded: nothing of a test is shown
+    TestRecord stored{};
+    if (!ReadTestRecord(testPath_, 1, &stored)) return true;
+    return PropertiesWouldChange(stored, shownValues());
+}
+
+void FrmProperties::closeEvent(QCloseEvent* event) {
+    if (hasUnsavedChanges()) {
+        const ui::Answer answer = ui::services().dialogs->askYesNoCancel(
+            this, QStringLiteral("Save the changes to this test's properties?"), windowTitle());
+        if (answer == ui::Answer::Cancel || (answer == ui::Answer::Yes && !SaveProperties())) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 void FrmProperties::doFillFileList() {

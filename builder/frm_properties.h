@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 #include "test_properties.h"
 
@@ -28,11 +29,18 @@ public:
     // Making the view fills the dependency list (doFillFileList).
     explicit FrmProperties(QWidget* parent = nullptr);
 
-    // Fills the view from record 1 of CurrentTestPath and sets EncryptionActive.
+    // Fills the view from record 1 of CurrentTestPath and sets EncryptionActive. The
+    // view belongs to that test from then on.
     void LoadProperties();
     // "Save": writes the view's settings into record 1, converting the test first
-    // when the Encrypt option changed.
-    void SaveProperties();
+    // when the Encrypt option changed. False (and reported) when the test could not
+    // be changed.
+    bool SaveProperties();
+    // The test the view was loaded for (empty before LoadProperties).
+    const std::string& testPath() const { return testPath_; }
+    // Whether Save would change the header the test holds now: a header never saved
+    // always would. A test that cannot be read counts as changed.
+    bool hasUnsavedChanges() const;
     // Refills the dependency list from the test's info file.
     void doFillFileList();
 
@@ -44,6 +52,12 @@ public:
 signals:
     // "Edit": the instructions editor is to open on `path` (the instructions box).
     void instructionsEditRequested(const QString& path);
+
+protected:
+    // The close box, Done in the question editor or the program ending: settings that
+    // Save would change are offered for saving first, with Yes, No and Cancel; Cancel,
+    // or a save that fails, keeps the view open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* buildGeneralTab();
@@ -66,6 +80,7 @@ private:
     // General
     QLineEdit* txtOwner;
     QLineEdit* txtPassword;
+    QPushButton* cmdShowPassword;
     QRadioButton* optShuffle;
     QRadioButton* optNoShuffle;
     QCheckBox* chkDontShuffle;
@@ -100,6 +115,7 @@ private:
     // The check boxes of Options 1 to 11, [0] being option 1.
     std::array<QCheckBox*, 11> optionBoxes_{};
     QPointer<FrmAddFile> addFile_;
+    std::string testPath_;
 };
 
 }  // namespace quorvel::builder

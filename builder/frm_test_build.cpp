@@ -12,8 +12,11 @@
 
 #include "builder_state.h"
 #include "controls.h"
+#include "frm_properties.h"
+#include "instructions_editor.h"
 #include "mdi_form1.h"
 #include "services.h"
+#include "test_conversion.h"
 #include "windows.h"
 
 namespace quorvel::builder {
@@ -149,28 +152,33 @@ void FrmTestBuild::buildMoveButtons() {
     Command7 = MakeButton(this, "Command7", "<<");
     Command7->setToolTip("Go to first question");
     Command7->setAccessibleName("First question");
-    Command7->setGeometry(Px(960), Px(top), Px(600), Px(height));
+    Command7->setGeometry(Px(960), Px(top), Px(540), Px(height));
     Command3 = MakeButton(this, "Command3", "< Back");
-    Command3->setGeometry(Px(1620), Px(top), Px(1080), Px(height));
+    Command3->setGeometry(Px(1560), Px(top), Px(960), Px(height));
     Label11 = MakeLabel(this, "Label11", "");
     Label11->setAlignment(Qt::AlignCenter);
-    Label11->setGeometry(Px(2760), Px(top), Px(1800), Px(height));
+    Label11->setGeometry(Px(2580), Px(top), Px(1440), Px(height));
     Command1 = MakeButton(this, "Command1", "Next >");
-    Command1->setGeometry(Px(4620), Px(top), Px(1080), Px(height));
+    Command1->setGeometry(Px(4080), Px(top), Px(960), Px(height));
     Command8 = MakeButton(this, "Command8", ">>");
     Command8->setToolTip("go to last question");
     Command8->setAccessibleName("Last question");
-    Command8->setGeometry(Px(5760), Px(top), Px(600), Px(height));
+    Command8->setGeometry(Px(5100), Px(top), Px(540), Px(height));
     Command4 = MakeButton(this, "Command4", "Save");
-    Command4->setGeometry(Px(6600), Px(top), Px(1140), Px(height));
+    Command4->setGeometry(Px(5820), Px(top), Px(960), Px(height));
+    cmdDelete = MakeButton(this, "cmdDelete", "De&lete");
+    cmdDelete->setToolTip("Delete this question");
+    cmdDelete->setAccessibleName("Delete this question");
+    cmdDelete->setGeometry(Px(6840), Px(top), Px(1080), Px(height));
     Command2 = MakeButton(this, "Command2", "&Done");
-    Command2->setGeometry(Px(7860), Px(top), Px(1140), Px(height));
+    Command2->setGeometry(Px(8040), Px(top), Px(960), Px(height));
 
     connect(Command7, &QPushButton::clicked, this, [this] { returnTo(2); });
     connect(Command3, &QPushButton::clicked, this, [this] { returnTo(shown_); });
     connect(Command1, &QPushButton::clicked, this, &FrmTestBuild::nextQuestion);
     connect(Command8, &QPushButton::clicked, this, &FrmTestBuild::lastQuestion);
     connect(Command4, &QPushButton::clicked, this, &FrmTestBuild::saveShown);
+    connect(cmdDelete, &QPushButton::clicked, this, &FrmTestBuild::deleteShownQuestion);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -185,7 +193,8 @@ void FrmTestBuild::openEditor() {
     MDIForm1* frame = MainFrame();
     if (frame) frame->ensurePropertiesView();  // made hidden; the opener shows it
 
-    setWindowTitle("Building " + ui::FromPath(State().CurrentTestPath));
+    testPath_ = State().CurrentTestPath;
+    setWindowTitle("Building " + ui::FromPath(testPath_));
     record_ = TestRecord{};
     showNumber(1);
     updateCounter();
@@ -199,10 +208,14 @@ void FrmTestBuild::openEditor() {
 
 void FrmTestBuild::closeEvent(QCloseEvent* event) {
     if (MDIForm1* frame = MainFrame()) {
+        // The properties view may ask to save its settings; Cancel keeps the test open.
+        if (FrmProperties* properties = frame->propertiesView(); properties && !properties->close()) {
+            event->ignore();
+            return;
+        }
         frame->setEditCommandsEnabled(true);
-        // The properties view, found by its name: it closes without saving.
-        if (auto* properties = frame->findChild<QWidget*>("frmProperties")) properties->close();
     }
+    if (!testPath_.empty()) CloseInstructionsEditorsOf(testPath_);
     QWidget::closeEvent(event);
 }
 
@@ -230,8 +243,11 @@ QuestionValues FrmTestBuild::shownValues() const {
 
 bool FrmTestBuild::saveQuestion(long record) {
     StoreQuestion(shownValues(), &record_);
-    if (WriteTestRecord(State().CurrentTestPath, record, record_)) return true;
-    ui::services().dialogs->message(this, QString::fromLatin1(kWriteDeniedMessage));
+    const IoStatus status = WriteTestRecord(testPath_, record, record_);
+    if (status) return true;
+    // The shown texts stay as typed, so that a second Save can store them.
+    const std::string part = "question " + std::to_string(record - 1);
+    ui::services().dialogs->message(this, QString::fromLatin1(SaveFailureMessage(status, part)));
     return false;
 }
 
@@ -240,7 +256,7 @@ void FrmTestBuild::loadQuestion(long record) {
     record = std::min<long>(record, kLastNumber + 1L);
     // A record that cannot be read, or lies past the end of a file cut short, reads
     // as zero bytes: its fields show empty.
-    ReadTestRecord(State().CurrentTestPath, record, &record_);
+    ReadTestRecord(testPath_, record, &record_);
     QuestionValues values = shownValues();
     const LoadOutcome outcome = LoadQuestionValues(record_, &values);
 
@@ -355,6 +371,10 @@ bool FrmTestBuild::saveAndAdvance() {
 }
 
 void FrmTestBuild::nextQuestion() {
+    if (isBlankNewQuestion()) {  // nothing to store, and no question after it
+        txtQuestion->setFocus();
+        return;
+    }
     if (shown_ >= kLastNumber) {  // no number left for another question
         saveShown();
         return;
@@ -368,6 +388,16 @@ void FrmTestBuild::nextQuestion() {
 }
 
 void FrmTestBuild::lastQuestion() {
+    if (isBlankNewQuestion()) {
+        // The blank question is left unstored; the last stored one is shown.
+        if (recordCount() > 1) {
+            resetChoices();
+            clearQuestion();
+            loadQuestion(recordCount());
+        }
+        txtQuestion->setFocus();
+        return;
+    }
     if (!saveAndAdvance()) return;
     loadQuestion(recordCount());
     txtQuestion->setFocus();
@@ -375,18 +405,61 @@ void FrmTestBuild::lastQuestion() {
 
 void FrmTestBuild::returnTo(long record) {
     if (shown_ <= 1) return;
-    if (!saveQuestion(shown_ + 1)) return;
+    if (!isBlankNewQuestion() && !saveQuestion(shown_ + 1)) return;
     resetChoices();
     clearQuestion();
     loadQuestion(record);
     txtQuestion->setFocus();
 }
 
+void FrmTestBuild::deleteShownQuestion() {
+    const int n = shown_;
+    if (!ui::services().dialogs->askYesNo(this, QStringLiteral("Delete question %1?").arg(n))) return;
+    if (!isNewQuestion()) {
+        const IoStatus status = DeleteTestQuestion(testPath_, n);
+        const std::string part = "question " + std::to_string(n);
+        if (!status) {
+            ui::services().dialogs->message(this, QString::fromLatin1(SaveFailureMessage(status, part)));
+            return;
+        }
+        if (status.unflushed)
+            ui::services().dialogs->message(
+                this, QString::fromLatin1(UnflushedWarning("Question " + std::to_string(n) + " was deleted")));
+    }
+    resetChoices();
+    clearQuestion();
+    const long count = recordCount();
+    if (n + 1 <= count)
+        loadQuestion(n + 1);  // the question that moved up into its place
+    else if (count > 1)
+        loadQuestion(count);
+    else
+        showFirstNewQuestion();
+    txtQuestion->setFocus();
+}
+
 // ---- State ----
+
+void FrmTestBuild::showFirstNewQuestion() {
+    record_ = TestRecord{};
+    showNumber(1);
+    updateCounter();
+    applyTrueFalse();
+}
+
+bool FrmTestBuild::isNewQuestion() const { return shown_ + 1 > recordCount(); }
+
+bool FrmTestBuild::isBlankNewQuestion() const {
+    if (!txtQuestion->toPlainText().isEmpty() || !txtExplain->toPlainText().isEmpty()) return false;
+    if (!kindButtons_[0]->isChecked())
+        for (const ui::LimitedTextEdit* box : choices_)
+            if (!box->isHidden() && !box->toPlainText().isEmpty()) return false;
+    return isNewQuestion();
+}
 
 long FrmTestBuild::recordCount() const {
     long count = 0;  // a file that cannot be examined counts as empty
-    CountUsableTestRecords(State().CurrentTestPath, &count);
+    CountUsableTestRecords(testPath_, &count);
     return count;
 }
 

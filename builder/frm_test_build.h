@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 #include "question_editor.h"
 #include "test_record.h"
@@ -25,17 +26,28 @@ public:
 
     // The editor's opening steps on CurrentTestPath: caption, question 1 (or a new
     // True/False question on an empty test), the main window's Open and New disabled.
+    // The editor belongs to that test from then on.
     void openEditor();
+    // The test the editor was opened on (empty before openEditor).
+    const std::string& testPath() const { return testPath_; }
     // Sets the text boxes' maximum lengths for the current EncryptionActive (an
     // enciphered value takes 3 characters more than its text). The properties view
     // calls it after a save that may have changed the test's encryption. Text already
     // longer than a shrunk limit is cut to it, so that what is shown is what a save
     // keeps.
     void refreshFieldLimits();
+    // Delete Question: asks "Delete question N?" (No is the default) and removes the
+    // shown question, the later ones moving up; the test is rewritten whole or not at
+    // all. A new question that was never stored is only dropped. Afterwards the
+    // question that took its place is shown, else the new last one, else a new
+    // question 1.
+    void deleteShownQuestion();
 
 protected:
-    // Close (Done or the close box): the main window's Open and New come back and
-    // the properties view closes unsaved. The shown question is not saved.
+    // Close (Done or the close box) closes the test: its properties view closes by its
+    // own rules (it may ask to save its settings; Cancel there keeps the editor open
+    // too), its instructions editors close asking to save their text, and the main
+    // window's Open and New come back. The shown question is not saved.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -68,10 +80,20 @@ private:
     // Saves the shown question and loads `record` (Back, First); nothing on question 1.
     void returnTo(long record);
 
+    // A new question (not stored yet) whose texts are all empty: moving away from it
+    // stores nothing. The fixed "TRUE" and "FALSE" of a True/False question are no
+    // texts of the author's.
+    bool isBlankNewQuestion() const;
+    bool isNewQuestion() const;
+
+    // Question 1 of an empty test: a new True/False question.
+    void showFirstNewQuestion();
+
     long recordCount() const;  // read afresh from the test file
     void showNumber(int n);
     QuestionValues shownValues() const;
 
+    std::string testPath_;
     int shown_ = 1;  // n, shown in lblQuestionNumber: question n lives in record n + 1
     QuestionKind kind_ = QuestionKind::TrueFalse;
     TestRecord record_{};  // the working record
@@ -95,6 +117,7 @@ private:
     QPushButton* Command1;
     QPushButton* Command8;
     QPushButton* Command4;
+    QPushButton* cmdDelete;
     QPushButton* Command2;
 };
 

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "artwork.h"
-#include "builder_state.h"
 #include "form_parts.h"
 #include "instructions.h"
 #include "mdi_form1.h"
@@ -139,7 +138,7 @@ void FrmInstructions::toolbarButtonClick(int position) {
 
 // ---- Opening ----
 
-bool FrmInstructions::openFile(const QString& path) {
+bool FrmInstructions::openFile(const QString& path, const std::string& testPath) {
     if (path.isEmpty()) {
         ui::services().dialogs->message(messageParent(), kNoFileName);
         return false;
@@ -153,6 +152,7 @@ bool FrmInstructions::openFile(const QString& path) {
     QString text;
     if (!readFile(path, &text)) return false;
     showEditor();
+    testPath_ = testPath;
     Text1->clear();
     setWindowTitle(kTitleLead + path);
     Text1->setPlainText(text);
@@ -216,7 +216,8 @@ void FrmInstructions::Save() {
 }
 
 void FrmInstructions::PropertiesFill() {
-    const std::string block = PropertiesFillBlockFor(State().CurrentTestPath);
+    // The settings of this editor's own test, whatever test the builder has open now.
+    const std::string block = PropertiesFillBlockFor(testPath_);
     const QString path = editedPath();
     const IoStatus status = WriteInstructionsFile(
         ui::ToPath(path), FilledInstructionsText(ui::ToFileText(boxText()), block));
@@ -235,7 +236,9 @@ void FrmInstructions::PropertiesFill() {
 void FrmInstructions::closeEvent(QCloseEvent* event) {
     if (instructionsChanged_) {
         instructionsChanged_ = false;
-        if (ui::services().dialogs->askYesNo(this, kSaveQuestion, kSaveTitle) && !SaveInstructionsFile()) {
+        // Enter keeps the text: Yes is the default.
+        if (ui::services().dialogs->askYesNo(this, kSaveQuestion, kSaveTitle, ui::Answer::Yes) &&
+            !SaveInstructionsFile()) {
             // The text is still only here: the editor stays, and asks again next time.
             instructionsChanged_ = true;
             event->ignore();
@@ -248,24 +251,48 @@ void FrmInstructions::closeEvent(QCloseEvent* event) {
 
 // ---- Edit in the properties view ----
 
-FrmInstructions* OpenInstructionsView() {
+namespace {
+
+// The instructions editors that are open, of the test at `testPath` or of any.
+QList<FrmInstructions*> OpenEditors(const std::string& testPath) {
     QList<QWidget*> candidates;
     if (MDIForm1* frame = MainFrame())
         for (QMdiSubWindow* sub : frame->area()->subWindowList()) candidates << sub->widget();
     candidates << QApplication::topLevelWidgets();
-    for (QWidget* widget : candidates)
-        if (auto* editor = qobject_cast<FrmInstructions*>(widget); editor && editor->isOpen())
-            return editor;
-    return nullptr;
+    QList<FrmInstructions*> open;
+    for (QWidget* widget : candidates) {
+        auto* editor = qobject_cast<FrmInstructions*>(widget);
+        if (editor && editor->isOpen() && !open.contains(editor) &&
+            (testPath.empty() || editor->testPath() == testPath))
+            open << editor;
+    }
+    return open;
 }
 
-void OpenInstructionsEditor(const QString& path) {
-    if (FrmInstructions* open = OpenInstructionsView()) {
-        open->openFile(path);
+}  // namespace
+
+FrmInstructions* OpenInstructionsView(const std::string& testPath) {
+    const QList<FrmInstructions*> open = OpenEditors(testPath);
+    return open.isEmpty() ? nullptr : open.first();
+}
+
+void OpenInstructionsEditor(const QString& path, const std::string& testPath) {
+    if (FrmInstructions* open = OpenInstructionsView(testPath)) {
+        open->openFile(path, testPath);
         return;
     }
     auto* editor = new FrmInstructions;
-    if (!editor->openFile(path)) delete editor;
+    if (!editor->openFile(path, testPath)) delete editor;
+}
+
+bool CloseInstructionsEditorsOf(const std::string& testPath) {
+    bool allClosed = true;
+    for (FrmInstructions* editor : OpenEditors(testPath)) {
+        // Inside the frame the child window closes with the form it holds.
+        auto* sub = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+        if (!(sub ? sub->close() : editor->close())) allClosed = false;
+    }
+    return allClosed;
 }
 
 }  // namespace quorvel::builder

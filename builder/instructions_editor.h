@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class QAction;
 class QCloseEvent;
@@ -24,10 +25,12 @@ public:
     explicit FrmInstructions(QWidget* parent = nullptr);
 
     // Edit: opens the editor on the instructions file at `path` (made empty when
-    // missing), or reads it again when the editor is open, replacing the text without
-    // a question. An empty path, or one that is no regular file or cannot be made or
-    // read, is reported and leaves the editor as it was; false then.
-    bool openFile(const QString& path);
+    // missing) of the test at `testPath`, or reads it again when the editor is open,
+    // replacing the text without a question. An empty path, or one that is no regular
+    // file or cannot be made or read, is reported and leaves the editor as it was;
+    // false then. The editor belongs to that test from then on: Properties Fill reads
+    // that test's header and no other.
+    bool openFile(const QString& path, const std::string& testPath);
 
     // The toolbar's buttons.
     void Clear();           // "Clear": empties the text
@@ -44,6 +47,8 @@ public:
 
     // The file being edited: the title without "Instructions : ".
     QString editedPath() const;
+    // The test whose instructions these are.
+    const std::string& testPath() const { return testPath_; }
     // InstructionsChanged: set by every change of the text, cleared by Edit's load and
     // by Save.
     bool instructionsChanged() const { return instructionsChanged_; }
@@ -67,15 +72,20 @@ private:
     QPlainTextEdit* Text1;
     QPushButton* Command1;
     std::array<QAction*, kToolbarPositions> toolbarActions_{};
+    std::string testPath_;
     bool instructionsChanged_ = false;
     bool opened_ = false;
     bool closed_ = false;
 };
 
-// Edit in the properties view: the open instructions editor (in the main window, or
-// on its own when there is none) or a new one, opened on `path`.
-void OpenInstructionsEditor(const QString& path);
-// The instructions editor that is open, or null.
-FrmInstructions* OpenInstructionsView();
+// Edit in the properties view of the test at `testPath`: that test's open
+// instructions editor (in the main window, or on its own when there is none) or a new
+// one, opened on `path`.
+void OpenInstructionsEditor(const QString& path, const std::string& testPath);
+// An instructions editor that is open (of the test at `testPath` when given), or null.
+FrmInstructions* OpenInstructionsView(const std::string& testPath = {});
+// The test at `testPath` is closed: its instructions editors close, each asking to
+// save its changes. False when one stays open (its text could not be saved).
+bool CloseInstructionsEditorsOf(const std::string& testPath);
 
 }  // namespace quorvel::builder

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,14 +91,16 @@ QAction* AddCheckItem(QMenu* menu, const char* name, const QString& caption, boo
     return item;
 }
 
-QFrame* AddLine(QWidget* parent, const char* name, QPalette::ColorRole colour, int top, int thickness) {
+// A line of the etched rule: `thickness` pixels in `colour`, as wide as the rule.
+QFrame* AddLine(QWidget* parent, const char* name, QPalette::ColorRole colour, int thickness) {
     auto* line = new QFrame(parent);
     line->setObjectName(name);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Active, colour));
     line->setPalette(palette);
-    line->setGeometry(0, top, parent->width(), thickness);
+    line->setFixedHeight(thickness);
+    parent->layout()->addWidget(line);
     return line;
 }
 
@@ -120,6 +123,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     area_->setObjectName("MDIClient");
     area_->setBackground(palette().brush(QPalette::Dark));
     area_->viewport()->installEventFilter(this);
+    // A child window that reaches past the client area can always be scrolled to.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
 
     buildEtchedRule();
@@ -158,9 +164,14 @@ void MDIForm1::buildEtchedRule() {
     picture1_->setObjectName("Picture1");
     picture1_->setFixedHeight(kRuleHeight);
     layout->addWidget(picture1_);
-    // Line2 is 3 units thick on the top edge: the lower half of it shows.
-    line2_ = AddLine(picture1_, "Line2", QPalette::Dark, 0, 2);
-    line3_ = AddLine(picture1_, "Line3", QPalette::Light, 2, 1);
+    // Line2 is 3 units thick on the top edge: the lower half of it shows. The rule's
+    // layout keeps both lines as wide as the window from the first paint on.
+    auto* rule = new QVBoxLayout(picture1_);
+    rule->setContentsMargins(0, 0, 0, 0);
+    rule->setSpacing(0);
+    line2_ = AddLine(picture1_, "Line2", QPalette::Dark, 2);
+    line3_ = AddLine(picture1_, "Line3", QPalette::Light, 1);
+    rule->addStretch(1);
     setMenuWidget(strip);
 }
 
@@ -173,7 +184,13 @@ void MDIForm1::buildMenus() {
     mnuNew_ = AddItem(file, "mnuNew", "Create a &New Test");
     file->addSeparator();
     mnuImport_ = AddItem(file, "mnuImport", QStringLiteral("&Import Questions\u2026"));
-    QAction* exportTest = AddItem(file, "mnuExport", QStringLiteral("E&xport Test\u2026"));
+    QAction* exportTest = AddItem(file, "mnuExport", QStringLiteral("&Export Test\u2026"));
+    file->addSeparator();
+    // The open test's commands: usable while its question editor is open.
+    mnuProperties_ = AddItem(file, "mnuProperties", "Test &Properties");
+    mnuDelete_ = AddItem(file, "mnuDelete", "&Delete Question");
+    mnuProperties_->setEnabled(false);
+    mnuDelete_->setEnabled(false);
     QAction* save = AddItem(file, "mnuSave", "&Save");
     save->setEnabled(false);
     save->setVisible(false);
@@ -212,6 +229,8 @@ void MDIForm1::buildMenus() {
     connect(mnuNew_, &QAction::triggered, this, &MDIForm1::createNewTest);
     connect(mnuImport_, &QAction::triggered, this, &MDIForm1::importQuestions);
     connect(exportTest, &QAction::triggered, this, &MDIForm1::exportTest);
+    connect(mnuProperties_, &QAction::triggered, this, &MDIForm1::showTestProperties);
+    connect(mnuDelete_, &QAction::triggered, this, &MDIForm1::deleteQuestion);
     connect(exit, &QAction::triggered, this, &MDIForm1::exitProgram);
     connect(mnuToolbarShow_, &QAction::triggered, this,
             [this](bool checked) { toolbar1_->setVisible(checked); });
@@ -364,6 +383,9 @@ T* MDIForm1::showSingleForm() {
 void MDIForm1::setEditCommandsEnabled(bool enabled) {
     for (QAction* command : {mnuOpen_, mnuNew_, mnuImport_, toolbarActions_.at(1), toolbarActions_.at(2)})
         command->setEnabled(enabled);
+    // The open test's own commands, the other way round.
+    mnuProperties_->setEnabled(!enabled);
+    mnuDelete_->setEnabled(!enabled);
     // One test is edited at a time: forms that would create or open another one go.
     if (!enabled) {
         if (auto* form = openForm<FrmEdit>()) form->close();
@@ -382,6 +404,8 @@ FrmProperties* MDIForm1::ensurePropertiesView() {
 }
 
 void MDIForm1::openTestViews() {
+    // The views of a test open before go first, by their own rules.
+    if (FrmProperties* old = propertiesView(); old && !old->close()) return;
     FrmTestBuild* editor = questionEditor();
     if (!editor) editor = new FrmTestBuild;
     showChild(editor);
@@ -391,6 +415,56 @@ void MDIForm1::openTestViews() {
     // Loading has set the test's encryption: the editor's boxes take what it keeps.
     editor->refreshFieldLimits();
     showChild(properties);
+    placeTestViews();
+}
+
+void MDIForm1::placeTestViews() {
+    FrmTestBuild* editor = questionEditor();
+    FrmProperties* properties = propertiesView();
+    if (!editor || !properties) return;
+    auto* editorWindow = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    auto* propertiesWindow = qobject_cast<QMdiSubWindow*>(properties->parentWidget());
+    if (!editorWindow || !propertiesWindow) return;
+    for (QMdiSubWindow* sub : {editorWindow, propertiesWindow}) {
+        if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
+        if (sub->layout()) sub->layout()->activate();
+    }
+    const QRect room = area_->viewport()->rect();
+    const QSize left = editorWindow->size(), right = propertiesWindow->size();
+    if (left.width() + right.width() <= room.width()) {
+        // Side by side, the pair centred across the client area.
+        const int x = (room.width() - left.width() - right.width()) / 2;
+        editorWindow->move(x, 0);
+        propertiesWindow->move(x + left.width(), 0);
+    } else {
+        // Cascaded: the properties view one title bar down and across, so that the
+        // editor's title stays in sight.
+        const int step = propertiesWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
+                                                                 propertiesWindow);
+        editorWindow->move(0, 0);
+        propertiesWindow->move(step, step);
+    }
+    area_->setActiveSubWindow(propertiesWindow);
+}
+
+void MDIForm1::showTestProperties() {
+    FrmTestBuild* editor = questionEditor();
+    if (!editor) return;
+    if (FrmProperties* open = propertiesView()) {
+        showChild(open);
+        return;
+    }
+    // Loaded afresh from the test the editor works on: no owner or password to type.
+    State().CurrentTestPath = editor->testPath();
+    FrmProperties* properties = ensurePropertiesView();
+    properties->LoadProperties();
+    editor->refreshFieldLimits();
+    showChild(properties);
+    placeTestViews();
+}
+
+void MDIForm1::deleteQuestion() {
+    if (FrmTestBuild* editor = questionEditor()) editor->deleteShownQuestion();
 }
 
 QAction* MDIForm1::toolbarPosition(int position) const {
@@ -498,7 +572,11 @@ void MDIForm1::showAbout() {
     showChild(about);
 }
 
-void MDIForm1::exitProgram() { endProgram(); }
+void MDIForm1::exitProgram() {
+    // Leaving closes each child window by its own rules, as the close box does, so
+    // that nothing typed is lost without a word; a window that stays keeps the program.
+    if (closeChildWindows()) endProgram();
+}
 
 void MDIForm1::endProgram() { QCoreApplication::exit(0); }
 
@@ -616,8 +694,6 @@ void MDIForm1::PlaceLogo() {
     at.setY(qBound(0, at.y(), qMax(0, room.height() - logo_->height())));
     logo_->move(at);
     logo_->lower();
-    line2_->resize(picture1_->width(), line2_->height());
-    line3_->resize(line2_->width(), line3_->height());
 }
 
 void MDIForm1::resizeEvent(QResizeEvent* event) {
@@ -625,17 +701,22 @@ void MDIForm1::resizeEvent(QResizeEvent* event) {
     PlaceLogo();
 }
 
-void MDIForm1::closeEvent(QCloseEvent* event) {
+bool MDIForm1::closeChildWindows() {
     // Each child window closes by its own rules; one that stays keeps the frame open.
     QList<QPointer<QMdiSubWindow>> children;
     for (QMdiSubWindow* sub : area_->subWindowList()) children << sub;
     for (const QPointer<QMdiSubWindow>& sub : children) {
         // One child may close another (the question editor takes its views along).
         if (!sub || !area_->subWindowList().contains(sub)) continue;
-        if (!sub->close()) {
-            event->ignore();
-            return;
-        }
+        if (!sub->close()) return false;
+    }
+    return true;
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event) {
+    if (!closeChildWindows()) {
+        event->ignore();
+        return;
     }
     event->accept();
     endProgram();

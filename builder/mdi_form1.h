@@ -58,8 +58,12 @@ public:
     FrmProperties* ensurePropertiesView();
 
     // After a test was created or opened at CurrentTestPath: opens the question
-    // editor, loads the header into the properties view and shows that view on top.
+    // editor, loads the header into the properties view and shows that view on top,
+    // beside the editor (placeTestViews).
     void openTestViews();
+    // The question editor and the properties view side by side, both inside the
+    // client area, when it is wide enough for both; cascaded otherwise.
+    void placeTestViews();
 
     // What stands at Toolbar1's `position` (1 to 12): a button's action, a separator,
     // or the placeholder's widget action; null outside 1 to 12.
@@ -75,14 +79,18 @@ public slots:
     void createNewTest();     // "Create a &New Test"
     void openTestFile(const QString& path);  // a test given to the program: "Open" on it
     void importQuestions();   // "&Import Questions…": a new test from a question bank
-    void exportTest();        // "E&xport Test…": the open test as a question bank
+    void exportTest();        // "&Export Test…": the open test as a question bank
+    void showTestProperties();  // "Test &Properties": the open test's properties view
+    void deleteQuestion();    // "&Delete Question": the editor's shown question
+    // Closes every child window by its own rules; false when one stays open.
+    bool closeChildWindows();
     void printTests();        // "&Print Test(s)"
     void viewScoreLogs();     // "View Score &Logs"
     void launchPresenter();   // "Launch Quorvel Dovetto"
     void showHelp();          // "Help using Quorvel"
     void showWebHelp();       // "Help via " + the maker's web site
     void showAbout();         // "About Quorvel"
-    void exitProgram();       // "E&xit": ends at once, asks nothing, saves nothing
+    void exitProgram();       // "E&xit": the child windows close by their rules, then the end
     // A click on Toolbar1's button at `position` (1 to 12).
     void toolbarButtonClick(int position);
     void tileHorizontally();  // the child windows one above the other, full width
@@ -135,6 +143,8 @@ private:
     QAction* mnuOpen_ = nullptr;
     QAction* mnuNew_ = nullptr;
     QAction* mnuImport_ = nullptr;
+    QAction* mnuProperties_ = nullptr;
+    QAction* mnuDelete_ = nullptr;
     QAction* mnuToolbarShow_ = nullptr;
     QAction* mnuAtop_ = nullptr;
     QAction* mnuAbottom_ = nullptr;

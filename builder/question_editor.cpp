@@ -1,5 +1,7 @@
 #include "question_editor.h"
 
+#include <cerrno>
+
 #include "field_cipher.h"
 
 namespace quorvel::builder {
@@ -9,6 +11,21 @@ namespace {
 constexpr int kCipherOverhead = 3;  // marker + the last two characters again
 
 }  // namespace
+
+std::string SaveFailureMessage(const IoStatus& status, const std::string& part) {
+    if (status.error == ENOENT || status.error == ENOTDIR) return kTestMissingMessage;
+    const FailureCause cause = CauseOf(status);
+    if (cause == FailureCause::Denied && !status.restoreFailed) return kWriteDeniedMessage;
+    std::string what = cause == FailureCause::DiskFull ? "The disk is full." : "The disk reported an error.";
+    if (cause == FailureCause::Denied) what = "Access to change this test file was denied by your OS.";
+    if (!status.restoreFailed) return what + "\nThe test is as it was.";
+    return what + "\nSave " + part + " again before the test is used.";
+}
+
+std::string UnflushedWarning(const std::string& change) {
+    return change + ", but the disk did not confirm that it is stored for good.\n"
+                    "The change may not survive a power cut.";
+}
 
 int KeptLength(std::size_t width) {
     const int w = static_cast<int>(width);

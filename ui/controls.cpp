@@ -237,6 +237,12 @@ bool FolderListBox::setPath(const QString& folder) {
     return true;
 }
 
+QString FolderListBox::selectedPath() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) return path_;
+    return selected.first()->data(PathRole).toString();
+}
+
 void FolderListBox::enter(QListWidgetItem* item) {
     if (!item) return;
     const QString folder = item->data(PathRole).toString();

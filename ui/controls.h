@@ -49,6 +49,8 @@ public:
     // or cannot be listed.
     bool setPath(const QString& folder);
     QString path() const { return path_; }
+    // The folder of the selected row (one click selects), else the listed folder.
+    QString selectedPath() const;
     void refresh();
     // The selected file name, or empty when none is selected.
     QString selectedFileName() const;
@@ -81,6 +83,8 @@ public:
     // Afterwards the current folder's row is the current row.
     bool setPath(const QString& folder);
     QString path() const { return path_; }
+    // The folder of the selected row (one click selects), else the listed folder.
+    QString selectedPath() const;
 
 signals:
     // The list moved to another folder, by the user or by setPath.

@@ -46,13 +46,26 @@ public:
         box.exec();
     }
 
-    bool askYesNo(QWidget* parent, const QString& text, const QString& title) override {
+    bool askYesNo(QWidget* parent, const QString& text, const QString& title,
+                  Answer defaultAnswer) override {
         QMessageBox box(QMessageBox::Question, TitleOr(title), text,
                         QMessageBox::Yes | QMessageBox::No, parent);
-        // Enter must not take the cautious path away: No is the default.
-        box.setDefaultButton(QMessageBox::No);
+        // The caller chooses what Enter does; Escape always takes the cautious No.
+        box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
+    }
+
+    Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& title) override {
+        QMessageBox box(QMessageBox::Question, TitleOr(title), text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return Answer::Cancel;
+        }
     }
 
     std::optional<QString> inputText(QWidget* parent, const QString& prompt, const QString& title,

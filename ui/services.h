@@ -21,14 +21,21 @@ class QWidget;
 
 namespace quorvel::ui {
 
+// The answers of a question box.
+enum class Answer { Yes, No, Cancel };
+
 // Message boxes, the input box and the open- and save-file dialogs.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // A message box with an OK button. `text` may hold several lines joined by "\n".
     virtual void message(QWidget* parent, const QString& text, const QString& title = {}) = 0;
-    // A message box with Yes and No; true for Yes.
-    virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title = {}) = 0;
+    // A message box with Yes and No; true for Yes. Enter gives `defaultAnswer` (Yes or
+    // No); Escape gives No.
+    virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title = {},
+                          Answer defaultAnswer = Answer::No) = 0;
+    // A message box with Yes, No and Cancel: Enter gives Yes, Escape gives Cancel.
+    virtual Answer askYesNoCancel(QWidget* parent, const QString& text, const QString& title = {}) = 0;
     // An input box whose top-left corner is at `topLeft` (screen coordinates).
     // Returns nothing when cancelled.
     virtual std::optional<QString> inputText(QWidget* parent, const QString& prompt,

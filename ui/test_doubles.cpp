@@ -25,11 +25,19 @@ void ScriptedDialogs::message(QWidget*, const QString& text, const QString& titl
     if (onShow) onShow(record);
 }
 
-bool ScriptedDialogs::askYesNo(QWidget*, const QString& text, const QString& title) {
-    const Shown record{QStringLiteral("yesno"), text, title, {}, {}};
+bool ScriptedDialogs::askYesNo(QWidget*, const QString& text, const QString& title,
+                               Answer defaultAnswer) {
+    const Shown record{QStringLiteral("yesno"), text, title, {}, {}, defaultAnswer};
     shown.push_back(record);
     if (onShow) onShow(record);
     return TakeFront(yesNoAnswers, false);
+}
+
+Answer ScriptedDialogs::askYesNoCancel(QWidget*, const QString& text, const QString& title) {
+    const Shown record{QStringLiteral("yesnocancel"), text, title, {}, {}, Answer::Yes};
+    shown.push_back(record);
+    if (onShow) onShow(record);
+    return TakeFront(yesNoCancelAnswers, Answer::No);
 }
 
 std::optional<QString> ScriptedDialogs::inputText(QWidget*, const QString& prompt,

@@ -15,27 +15,31 @@
 
 namespace quorvel::ui {
 
-// Records every box and answers from a script. An unscripted Yes/No answers No;
-// an unscripted input box is cancelled; an unscripted save dialog is cancelled.
+// Records every box and answers from a script. An unscripted Yes/No, or
+// Yes/No/Cancel, answers No; an unscripted input box is cancelled; an unscripted save
+// dialog is cancelled.
 // onMessage, when set, runs while a message "is shown" (a modal box is open).
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;  // "message", "yesno", "input", "save", "open"
+        QString kind;  // "message", "yesno", "yesnocancel", "input", "save", "open"
         QString text;  // the text or prompt (the caption of a save dialog)
         QString title;  // (the filter of a file dialog)
         QString defaultText;  // (the proposed path of a save dialog, the folder of an open one)
         QPoint position;
+        Answer defaultAnswer = Answer::No;  // what Enter gives in a question box
     };
     std::vector<Shown> shown;
     std::deque<bool> yesNoAnswers;
+    std::deque<Answer> yesNoCancelAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> saveAnswers;
     std::deque<QString> openAnswers;
     std::function<void(const Shown&)> onShow;
 
     void message(QWidget*, const QString& text, const QString& title) override;
-    bool askYesNo(QWidget*, const QString& text, const QString& title) override;
+    bool askYesNo(QWidget*, const QString& text, const QString& title, Answer defaultAnswer) override;
+    Answer askYesNoCancel(QWidget*, const QString& text, const QString& title) override;
     std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title,
                                      const QString& defaultText, const QPoint& topLeft) override;
     QString saveFileName(QWidget*, const QString& caption, const QString& proposedPath,

@@ -252,6 +252,22 @@ TEST_F(FrmNewTestTest, BrowseOpensThePickerAtTheCurrentFolderAndOkFillsTheLocati
     EXPECT_TRUE(picker.isNull());  // closed
 }
 
+// One click on a folder selects it, and OK takes the selected folder, not the one
+// listed around it.
+TEST_F(FrmNewTestTest, OkTakesTheFolderSelectedWithOneClick) {
+    auto w = shownForm();
+    button(w.get(), "Command3")->click();
+    FrmDirBox* picker = w->folderPicker();
+    auto* folders = picker->findChild<ui::FolderListBox*>("Dir1");
+    ASSERT_TRUE(folders->setPath(tests()));
+    const auto rows = folders->findItems("Chosen", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, folders->visualItemRect(rows.first()).center());
+    EXPECT_EQ(folders->path(), tests());  // one click does not enter it
+    button(picker, "Command1")->click();
+    EXPECT_EQ(box(w.get(), "Text4")->text(), tests() + "/Chosen");
+}
+
 TEST_F(FrmNewTestTest, CancelInThePickerLeavesTheLocation) {
     auto w = shownForm();
     button(w.get(), "Command3")->click();

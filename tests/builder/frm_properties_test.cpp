@@ -213,17 +213,17 @@ TEST_F(FrmPropertiesTest, TheViewHoldsEveryControlWithItsCaption) {
 
     struct BarCase {
         const char* name;
-        int minimum, maximum, value;
+        int minimum, maximum, value, pageStep;
     };
-    for (const BarCase& b : {BarCase{"scrNumOfQs", 0, 500, 1}, BarCase{"VScroll1", 50, 100, 75},
-                             BarCase{"scrSecondsPerQ", 5, 9000, 30}}) {
+    for (const BarCase& b : {BarCase{"scrNumOfQs", 0, 500, 1, 1}, BarCase{"VScroll1", 50, 100, 75, 1},
+                             BarCase{"scrSecondsPerQ", 5, 9000, 30, 10}}) {
         auto* bar = child<ui::UpwardScrollBar>(view, b.name);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->minimum(), b.minimum) << b.name;
         EXPECT_EQ(bar->maximum(), b.maximum) << b.name;
         EXPECT_EQ(bar->value(), b.value) << b.name;
         EXPECT_EQ(bar->singleStep(), 1) << b.name;
-        EXPECT_EQ(bar->pageStep(), 1) << b.name;
+        EXPECT_EQ(bar->pageStep(), b.pageStep) << b.name;
     }
 }
 
@@ -681,3 +681,116 @@ TEST_F(FrmPropertiesTest, InTheFrameTheAddViewIsAChildWindow) {
 }
 
 }  // namespace
+
+// ---- Closing with unsaved settings --------------------------------------------
+
+// Closing asks only when a save would change the stored header; a header that was
+// never saved always would.
+TEST_F(FrmPropertiesTest, ClosingAsksToSaveOnlySettingsThatDifferFromTheFile) {
+    const QString question = "Save the changes to this test's properties?";
+    {
+        SCOPED_TRACE("a new test's header, as created");
+        const std::string before = Bytes(testPath());
+        auto view = loadedView();
+        services.dialogs.yesNoCancelAnswers = {ui::Answer::No};
+        EXPECT_TRUE(view->close());
+        ASSERT_EQ(services.dialogs.shown.size(), 1u);
+        EXPECT_EQ(services.dialogs.shown[0].kind, "yesnocancel");
+        EXPECT_EQ(services.dialogs.shown[0].text, question);
+        EXPECT_EQ(services.dialogs.shown[0].defaultAnswer, ui::Answer::Yes);
+        EXPECT_EQ(Bytes(testPath()), before);  // No: the creation bytes stay
+    }
+    services.dialogs.shown.clear();
+    {
+        SCOPED_TRACE("saved, then closed unchanged");
+        auto view = loadedView();
+        click(*view, "Command1");
+        EXPECT_TRUE(view->close());
+        EXPECT_TRUE(services.dialogs.shown.empty());
+    }
+    {
+        SCOPED_TRACE("an encrypted test, owner and password shown as stored");
+        auto view = loadedView();
+        click(*view, "chkEncrypt");
+        click(*view, "Command1");
+        auto again = loadedView();
+        EXPECT_FALSE(again->hasUnsavedChanges());
+        child<QLineEdit>(*again, "txtPassword")->setText("other");
+        EXPECT_TRUE(again->hasUnsavedChanges());
+        child<QLineEdit>(*again, "txtPassword")->setText("");  // an empty box keeps the stored one
+        EXPECT_FALSE(again->hasUnsavedChanges());
+        click(*again, "chkAllowPrint");
+        EXPECT_TRUE(again->hasUnsavedChanges());
+        click(*again, "chkAllowPrint");
+        EXPECT_FALSE(again->hasUnsavedChanges());
+    }
+}
+
+TEST_F(FrmPropertiesTest, YesSavesNoDiscardsAndCancelKeepsTheViewOpen) {
+    struct Case {
+        ui::Answer answer;
+        bool closes;
+        bool saved;
+    };
+    for (const Case& c : {Case{ui::Answer::Yes, true, true}, Case{ui::Answer::No, true, false},
+                          Case{ui::Answer::Cancel, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        TestRecord created = record(1);
+        SetField(created.Options, "");
+        SetField(created.VersionMark, "");
+        ASSERT_TRUE(WriteTestRecord(State().CurrentTestPath, 1, created).ok);
+        const std::string before = Bytes(testPath());
+        auto view = loadedView();
+        click(*view, "chkTimeLimit");
+        services.dialogs.yesNoCancelAnswers = {c.answer};
+        view->show();
+        EXPECT_EQ(view->close(), c.closes);
+        EXPECT_EQ(view->isVisible(), !c.closes);
+        EXPECT_EQ(OptionOn(record(1), kTimeLimit), c.saved);
+        if (!c.saved) EXPECT_EQ(Bytes(testPath()), before);
+    }
+}
+
+TEST_F(FrmPropertiesTest, AYesWhoseSaveFailsKeepsTheViewAndItsSettings) {
+    auto view = loadedView();
+    click(*view, "chkTimeLimit");
+    const std::string before = Bytes(testPath());
+    QFile::setPermissions(testPath(), QFile::ReadOwner);
+    services.dialogs.yesNoCancelAnswers = {ui::Answer::Yes};
+    view->show();
+    EXPECT_FALSE(view->close());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(checked(*view, "chkTimeLimit"));
+    EXPECT_EQ(Bytes(testPath()), before);
+    EXPECT_EQ(services.dialogs.messages().size(), 1);
+}
+
+// ---- The password and the bars ---------------------------------------------------
+
+TEST_F(FrmPropertiesTest, ThePasswordIsMaskedUntilShowIsPressed) {
+    auto view = loadedView();
+    auto* password = child<QLineEdit>(*view, "txtPassword");
+    auto* show = child<QPushButton>(*view, "cmdShowPassword");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->text(), "secret");
+    EXPECT_EQ(show->text(), "Show");
+    EXPECT_TRUE(show->isCheckable());
+    EXPECT_FALSE(show->accessibleName().isEmpty());
+    show->click();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    show->click();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(FrmPropertiesTest, TheSecondsBarStepsOneByItsArrowsAndTenBesideItsThumb) {
+    auto view = loadedView();
+    click(*view, "chkTimeLimit");
+    auto* bar = child<QScrollBar>(*view, "scrSecondsPerQ");
+    EXPECT_EQ(bar->singleStep(), 1);
+    EXPECT_EQ(bar->pageStep(), 10);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar->value(), 40);
+    EXPECT_EQ(text(*view, "lblSecondsPerQ"), " 40");
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(bar->value(), 39);
+}

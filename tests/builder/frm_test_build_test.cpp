@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../presenter/accessibility.h"
 #include "builder_state.h"
@@ -391,6 +393,151 @@ TEST_F(FrmTestBuildTest, BackFromANewQuestionStoresIt) {
     EXPECT_EQ(Text(record(5).Question), "Fourth");
 }
 
+// A new question left with nothing typed is never stored, whichever way the author
+// moves away from it; the fixed TRUE and FALSE count as nothing typed.
+TEST_F(FrmTestBuildTest, MovingAwayFromABlankNewQuestionStoresNothing) {
+    struct Case {
+        const char* move;
+        const char* kind;  // the kind chosen for the blank question
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"Command3", "Option3", "3"}, {"Command3", "Option1", "3"}, {"Command3", "Option2", "3"},
+        {"Command7", "Option3", "1"}, {"Command8", "Option3", "3"}, {"Command1", "Option3", "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.move) + " from a blank " + c.kind);
+        ASSERT_TRUE(CreateTestFile(path, NewHeader()));
+        storeThree();
+        open();
+        click("Command8");
+        click("Command1");  // new question 4
+        click(c.kind);
+        const QByteArray before = fileBytes();
+
+        click(c.move);
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(number(), c.shownAfter);
+        EXPECT_EQ(count(), 4);
+    }
+}
+
+TEST_F(FrmTestBuildTest, TheQuestionsOfABlankOneAreStillStoredOnceTyped) {
+    storeThree();
+    open();
+    click("Command8");
+    click("Command1");  // new question 4
+    type("txtExplain", "Only an explanation");
+    click("Command3");
+    ASSERT_EQ(count(), 5);
+    EXPECT_EQ(Text(record(5).Explanation), "Only an explanation");
+
+    // Next then Back on the last question: the blank question after it leaves no record.
+    click("Command8");
+    click("Command1");
+    click("Command3");
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(counter(), "4 of 4");
+}
+
+// ---- Delete Question --------------------------------------------------------------
+
+TEST_F(FrmTestBuildTest, DeleteAsksWithNoAsTheDefaultAndNoKeepsTheQuestion) {
+    storeThree();
+    open();
+    click("Command1");  // question 2
+    const QByteArray before = fileBytes();
+    dialogs.yesNoAnswers = {false};
+    click("cmdDelete");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "yesno");
+    EXPECT_EQ(dialogs.shown[0].text, "Delete question 2?");
+    EXPECT_EQ(dialogs.shown[0].defaultAnswer, ui::Answer::No);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(text("txtQuestion"), "Symbol of gold?");
+}
+
+// The later questions move up and are numbered again; the header and every other byte
+// of the records stay.
+TEST_F(FrmTestBuildTest, DeleteRemovesTheShownQuestionAndRenumbersTheLaterOnes) {
+    struct Case {
+        int shown;  // the question deleted
+        std::vector<std::string> left;
+        const char* questionShownAfter;
+        const char* counterAfter;
+    };
+    const Case cases[] = {
+        {2, {"The sun is cold.", "Largest planet?"}, "Largest planet?", "2 of 2"},
+        {1, {"Symbol of gold?", "Largest planet?"}, "Symbol of gold?", "1 of 2"},
+        {3, {"The sun is cold.", "Symbol of gold?"}, "Symbol of gold?", "2 of 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("question " + std::to_string(c.shown));
+        ASSERT_TRUE(CreateTestFile(path, NewHeader()));
+        storeThree();
+        const TestRecord header = record(1);
+        const TestRecord third = record(4);
+        open();
+        for (int i = 1; i < c.shown; ++i) click("Command1");
+        dialogs.yesNoAnswers = {true};
+        click("cmdDelete");
+
+        ASSERT_EQ(count(), 3);
+        EXPECT_EQ(EncodeRecord(record(1)), EncodeRecord(header));
+        for (std::size_t i = 0; i < c.left.size(); ++i) {
+            const TestRecord left = record(static_cast<long>(i) + 2);
+            EXPECT_EQ(Text(left.Question), c.left[i]);
+            EXPECT_EQ(left.Number, static_cast<std::int16_t>(i + 1));
+        }
+        if (c.shown < 3) {  // the third question moved up: only its number changed
+            TestRecord moved = record(3);
+            moved.Number = third.Number;
+            EXPECT_EQ(EncodeRecord(moved), EncodeRecord(third));
+        }
+        EXPECT_EQ(text("txtQuestion"), c.questionShownAfter);
+        EXPECT_EQ(counter(), c.counterAfter);
+    }
+}
+
+TEST_F(FrmTestBuildTest, DeletingTheOnlyQuestionLeavesAnEmptyTestOnANewQuestion) {
+    store(1, {"MULTIPLE", {"A", "B", "", "", ""}, "B", "Only one", ""});
+    open();
+    dialogs.yesNoAnswers = {true};
+    click("cmdDelete");
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(counter(), "1 of 0");
+    EXPECT_TRUE(button("Option1")->isChecked());
+    EXPECT_EQ(text("txtQuestion"), "");
+}
+
+TEST_F(FrmTestBuildTest, DeletingANewQuestionDropsItsTextsAndWritesNothing) {
+    storeThree();
+    open();
+    click("Command8");
+    click("Command1");  // new question 4
+    type("txtQuestion", "Half written");
+    const QByteArray before = fileBytes();
+    dialogs.yesNoAnswers = {true};
+    click("cmdDelete");
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(counter(), "3 of 3");
+    EXPECT_EQ(text("txtQuestion"), "Largest planet?");
+}
+
+TEST_F(FrmTestBuildTest, ADeleteThatCannotWriteLeavesTheTestAndTheQuestion) {
+    storeThree();
+    open();
+    click("Command1");
+    const QByteArray before = fileBytes();
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    dialogs.yesNoAnswers = {true};
+    click("cmdDelete");
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromLatin1(kWriteDeniedMessage)});
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(counter(), "2 of 3");
+    EXPECT_EQ(text("txtQuestion"), "Symbol of gold?");
+}
+
 TEST_F(FrmTestBuildTest, DoneWithoutSaveLosesTheEdits) {
     storeThree();
     open();
@@ -574,7 +721,7 @@ TEST_F(FrmTestBuildTest, ShrunkLimitsCutLongerTexts) {
 // question with its text: the move does not happen.
 TEST_F(FrmTestBuildTest, AFailedSaveKeepsTheEditorOnTheQuestion) {
     const char* moves[] = {"Command1", "Command3", "Command7", "Command8", "Command4"};
-    for (bool folderGone : {false, true}) {
+    for (bool folderGone : {true, false}) {
         for (const char* move : moves) {
             SCOPED_TRACE(std::string(move) + (folderGone ? ", folder gone" : ", read-only file"));
             QTemporaryDir own;
@@ -593,7 +740,8 @@ TEST_F(FrmTestBuildTest, AFailedSaveKeepsTheEditorOnTheQuestion) {
             dialogs.shown.clear();
 
             click(move);
-            EXPECT_EQ(dialogs.messages(), QStringList{QString::fromLatin1(kWriteDeniedMessage)});
+            EXPECT_EQ(dialogs.messages(), QStringList{folderGone ? QString::fromLatin1(kTestMissingMessage)
+                                                                 : QString::fromLatin1(kWriteDeniedMessage)});
             EXPECT_EQ(number(), "2");
             EXPECT_EQ(text("txtQuestion"), "edited");
             EXPECT_EQ(text("txtChoice1"), "Au");
@@ -616,8 +764,9 @@ TEST_F(FrmTestBuildTest, AMissingTestOpensEmptyAndIsNotCreated) {
     EXPECT_EQ(counter(), "1 of 0");
     EXPECT_TRUE(button("Option1")->isChecked());
     EXPECT_FALSE(QFile::exists(dir.filePath("gone/Missing.tst")));
+    type("txtQuestion", "Where did it go?");
     click("Command1");
-    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromLatin1(kTestMissingMessage)});
     EXPECT_EQ(number(), "1");
 }
 
@@ -712,7 +861,7 @@ TEST_F(FrmTestBuildTest, EveryControlIsNamedAndOnTheTabPath) {
     EXPECT_EQ(order, QStringList({"Option1", "Option2", "Option3", "txtQuestion", "txtChoice1", "Option4",
                                  "txtChoice2", "Option5", "txtChoice3", "Option6", "txtChoice4", "Option7",
                                  "txtChoice5", "Option8", "txtExplain", "Command7", "Command3", "Command1",
-                                 "Command8", "Command4", "Command2"}));
+                                 "Command8", "Command4", "cmdDelete", "Command2"}));
     // Tab leaves a text box instead of typing into it.
     editor->show();
     QApplication::setActiveWindow(editor.get());

@@ -120,7 +120,7 @@ protected:
 
     // Edit on `path`: the editor that is open afterwards.
     FrmInstructions* edit(const QString& path) {
-        OpenInstructionsEditor(path);
+        OpenInstructionsEditor(path, State().CurrentTestPath);
         return OpenInstructionsView();
     }
     FrmInstructions* editTxt(const std::string& contents) {
@@ -349,6 +349,8 @@ TEST_F(FrmInstructionsTest, ClosingWithChangesAsksWhetherToSave) {
         EXPECT_EQ(services.dialogs.shown[0].kind, "yesno");
         EXPECT_EQ(services.dialogs.shown[0].text, kSaveQuestion);
         EXPECT_EQ(services.dialogs.shown[0].title, "Save Changes");
+        // Enter keeps the text.
+        EXPECT_EQ(services.dialogs.shown[0].defaultAnswer, ui::Answer::Yes);
         EXPECT_EQ(Bytes(txtPath()), c.file) << c.yes;
     }
 }

@@ -410,7 +410,8 @@ TEST_F(MDIForm1Test, MenusHoldTheirItemsInOrderWithTheHiddenOnes) {
     };
     EXPECT_EQ(describe(child<QMenu>(frame, "mnuFile")),
               (QStringList{"&Open an Existing Test", "Create a &New Test", "-", "&Import Questions…",
-                           "E&xport Test…", "[&Save]", "[Save &As]", "[-]", "-", "E&xit"}));
+                           "&Export Test…", "-", "(Test &Properties)", "(&Delete Question)", "[&Save]",
+                           "[Save &As]", "[-]", "-", "E&xit"}));
     EXPECT_EQ(describe(child<QMenu>(frame, "mnuOptions")),
               (QStringList{"Show Toolbar", "-", "&Print Test(s)", "View Score &Logs", "-",
                            "Launch Quorvel Dovetto", "[Grade Tests]"}));
@@ -635,14 +636,18 @@ TEST_F(MDIForm1Test, AboutIsOneFixedChildWindowThatOkCloses) {
 
 // ---- Ending ----
 
-TEST_F(MDIForm1Test, ExitEndsAtOnceWithoutAskingTheChildWindows) {
+// Exit leaves as the close box does: nothing typed is lost without a word.
+TEST_F(MDIForm1Test, ExitClosesEachChildByItsRulesAndEndsWhenAllHaveClosed) {
     Frame frame;
     showFrame(frame);
-    auto* form = new Form("frmBusy", false);
-    frame.showChild(form);
+    auto* busy = new Form("frmBusy", false);
+    frame.showChild(busy);
+    child(frame, "mnuExit")->trigger();
+    EXPECT_EQ(frame.ended, 0);
+    EXPECT_EQ(busy->closeRequests, 1);
+    busy->allowClose = true;
     child(frame, "mnuExit")->trigger();
     EXPECT_EQ(frame.ended, 1);
-    EXPECT_EQ(form->closeRequests, 0);
 }
 
 TEST_F(MDIForm1Test, TheCloseBoxClosesEachChildByItsRulesAndEndsWhenAllHaveClosed) {
