@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "paths.h"
 #include "temp_folder.h"
 #include "test_record.h"
 
@@ -384,6 +385,113 @@ TEST_F(ConversionTest, APassThatFailsPartWayLeavesTheTestAsItWas) {
         EXPECT_EQ(RawBytes(path), bytes);
         EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"quiz.tst"});
     }
+}
+
+// Question n lives in record n + 1: deleting it moves the later records up one place
+// and gives them their new numbers; nothing else changes.
+TEST_F(ConversionTest, DeletingAQuestionRenumbersTheLaterOnesAndKeepsEveryOtherByte) {
+    struct Case {
+        int questions;
+        std::size_t tail;  // bytes of a part record after the last one
+        long deleted;
+    };
+    const Case cases[] = {{3, 0, 1}, {3, 0, 2}, {3, 0, 3}, {1, 0, 1}, {300, 100, 7}, {3, 1300, 2}};
+    for (const Case& c : cases) {
+        std::vector<TestRecord> records = {Header()};
+        for (int n = 1; n <= c.questions; ++n) records.push_back(Question(n, PlainTexts(n)));
+        std::string bytes;
+        for (const TestRecord& r : records) bytes += Bytes(r);
+        bytes += std::string(c.tail, 't');
+        WriteRawBytes(path, bytes);
+
+        const IoStatus st = DeleteTestQuestion(path, c.deleted);
+        ASSERT_TRUE(st.ok) << st.message;
+        // A tail of more than half a record is a record, padded, as the conversion reads it.
+        std::string expected = bytes;
+        if (c.tail > kTestRecordSize / 2) expected.resize(bytes.size() - c.tail + kTestRecordSize, '\0');
+        expected.erase(static_cast<std::size_t>(c.deleted) * kTestRecordSize, kTestRecordSize);
+        for (std::size_t at = static_cast<std::size_t>(c.deleted) * kTestRecordSize;
+             at + kTestRecordSize <= expected.size(); at += kTestRecordSize) {
+            const auto number = static_cast<std::uint16_t>(at / kTestRecordSize);
+            expected[at] = static_cast<char>(number & 0xFF);
+            expected[at + 1] = static_cast<char>(number >> 8);
+        }
+        EXPECT_EQ(RawBytes(path), expected) << c.questions << " questions, deleting " << c.deleted;
+        EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"quiz.tst"});
+    }
+}
+
+TEST_F(ConversionTest, DeletingAQuestionTheTestDoesNotHoldChangesNothing) {
+    const std::string bytes = PlainTest(3);
+    WriteRawBytes(path, bytes);
+    for (long question : {0L, -1L, 4L, 32767L, 40000L}) {
+        const IoStatus st = DeleteTestQuestion(path, question);
+        EXPECT_FALSE(st.ok) << question;
+        EXPECT_NE(st.message.find(path), std::string::npos) << st.message;
+        EXPECT_EQ(RawBytes(path), bytes) << question;
+    }
+    EXPECT_FALSE(DeleteTestQuestion(dir / "none.tst", 1).ok);
+    EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"quiz.tst"});
+}
+
+TEST_F(ConversionTest, ATestAndItsInfoFileAreWrittenTogether) {
+    const std::string info = dir / "quiz.ini";
+    const std::vector<TestRecord> records = {Header(), Question(1, PlainTexts(1))};
+    std::string expected;
+    for (const TestRecord& r : records) expected += Bytes(r);
+    const std::string start(300, 'h');
+
+    // New: the info file is its first records.
+    ASSERT_TRUE(WriteTestWithInfoFile(path, records, info, start, false));
+    EXPECT_EQ(RawBytes(path), expected);
+    EXPECT_EQ(RawBytes(info), start);
+    struct stat st {};
+    ASSERT_EQ(::stat(info.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u & ~CurrentUmask());
+
+    // Replacing: what the old info file holds after its first records stays.
+    WriteRawBytes(info, std::string(300, 'o') + "$logo.bmp" + std::string(91, ' ') + "$end");
+    const std::vector<TestRecord> one = {Header()};
+    const IoStatus taken = WriteTestWithInfoFile(path, one, info, start, false);
+    EXPECT_EQ(taken.error, EEXIST) << taken.message;
+    EXPECT_EQ(RawBytes(path), expected);
+    ASSERT_TRUE(WriteTestWithInfoFile(path, one, info, start, true));
+    EXPECT_EQ(RawBytes(path), Bytes(Header()));
+    EXPECT_EQ(RawBytes(info), start + "$logo.bmp" + std::string(91, ' ') + "$end");
+
+    // An info file that cannot be replaced keeps the test from being written too.
+    ASSERT_EQ(::chmod(info.c_str(), 0444), 0);
+    const IoStatus readOnly = WriteTestWithInfoFile(path, records, info, start, true);
+    EXPECT_EQ(CauseOf(readOnly), FailureCause::Denied) << readOnly.message;
+    EXPECT_EQ(RawBytes(path), Bytes(Header()));
+    ASSERT_EQ(::chmod(info.c_str(), 0644), 0);
+    ASSERT_EQ(::unlink(info.c_str()), 0);
+    ASSERT_EQ(::mkdir(info.c_str(), 0755), 0);
+    EXPECT_EQ(CauseOf(WriteTestWithInfoFile(dir / "new.tst", records, info, start, false)), FailureCause::Denied);
+    EXPECT_EQ(FolderContents(dir.path()).size(), 2u) << "quiz.tst and the folder quiz.ini alone";
+}
+
+// The whole-file write of a file edited by hand (instructions): through a link to its
+// target, keeping its permissions, and never over a file marked read-only.
+TEST_F(ConversionTest, ReplacingAFileFollowsALinkAndRefusesAReadOnlyFile) {
+    const std::string real = dir / "real.txt", link = dir / "quiz.txt";
+    WriteRawBytes(real, "old\r\n");
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("real.txt", link.c_str()), 0);
+    ASSERT_TRUE(ReplaceWholeFile(link, "new\r\n"));
+    EXPECT_EQ(RawBytes(real), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
+    const IoStatus readOnly = ReplaceWholeFile(link, "newer\r\n");
+    EXPECT_EQ(readOnly.error, EACCES) << readOnly.message;
+    EXPECT_EQ(RawBytes(real), "new\r\n");
+    EXPECT_EQ(ReplaceWholeFile("", "x").error, ENOENT);
+    EXPECT_EQ(FolderContents(dir.path()).size(), 2u);
 }
 
 // A folder in which no file can be made: immutable for the system's administrator,

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -291,6 +292,32 @@ TEST(QvtoolResults, ThreeTakersAsCsvAndSummaryWithALogCutShort) {
     const Outcome table = Qvtool({"summary", folder.path()});
     EXPECT_TRUE(Contains(table.out, "Pass rate")) << table.out;
     EXPECT_TRUE(Contains(table.out, "50.0%")) << table.out;
+}
+
+// The test and its info file go in together: an info file that cannot be written keeps
+// a new test out, and a replaced one as it was.
+TEST(QvtoolImport, NoTestIsWrittenWithoutItsInfoFile) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "Planets.ini");
+    const Outcome refused = Qvtool({"import", kBank, "-o", folder / "Planets.tst", "--password", "orbit"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(Contains(refused.err, "no test written")) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "Planets.tst"));
+
+    const std::string test = folder / "Moons.tst";
+    ASSERT_EQ(Qvtool({"import", kAiken, "-o", test, "--password", "orbit"}).exitCode, 0);
+    const std::string oldTest = RawBytes(test), oldInfo = RawBytes(folder / "Moons.ini");
+    ASSERT_EQ(::chmod((folder / "Moons.ini").c_str(), 0444), 0);
+    const Outcome kept = Qvtool({"import", kBank, "-o", test, "--password", "orbit", "--force"});
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_FALSE(Contains(kept.err, "--force replaces")) << kept.err;
+    EXPECT_EQ(RawBytes(test), oldTest);
+    EXPECT_EQ(RawBytes(folder / "Moons.ini"), oldInfo);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Moons.ini", "Moons.tst", "Planets.ini"})) << "nothing left behind";
 }
 
 TEST(QvtoolImport, NewFilesFollowTheUmaskAndTheNameGetsItsExtension) {
