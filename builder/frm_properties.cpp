@@ -485,12 +485,24 @@ PropertiesValues FrmProperties::shownValues() const {
 }
 
 bool FrmProperties::SaveProperties() {
-    const bool saved = static_cast<bool>(SavePropertiesToTest(testPath_, shownValues()));
-    if (!saved) ui::services().dialogs->message(this, kWriteDeniedMessage);
+    TestRecord before{};
+    const bool wasEncrypted = ReadTestRecord(testPath_, 1, &before) && StoredEncrypted(before);
+    const IoStatus status = SavePropertiesToTest(testPath_, shownValues());
+    ui::Dialogs& dialogs = *ui::services().dialogs;
+    if (!status) {
+        dialogs.message(this, QString::fromLatin1(SaveFailureMessage(status, "the settings")));
+    } else if (status.unflushed) {
+        // Only a change of encryption goes through a new file whose folder is flushed.
+        const bool encrypted = chkEncrypt->isChecked();
+        dialogs.message(this, QString::fromLatin1(UnflushedWarning(
+                                  encrypted == wasEncrypted ? "The settings were saved"
+                                  : encrypted               ? "The test was encrypted"
+                                                            : "The test was decrypted")));
+    }
     // The question editor's field limits follow the test's encryption, as the file
     // now holds it.
     if (MainFrame() && MainFrame()->questionEditor()) MainFrame()->questionEditor()->refreshFieldLimits();
-    return saved;
+    return status.ok;
 }
 
 bool FrmProperties::hasUnsavedChanges() const {

@@ -415,9 +415,16 @@ void FrmTestBuild::returnTo(long record) {
 void FrmTestBuild::deleteShownQuestion() {
     const int n = shown_;
     if (!ui::services().dialogs->askYesNo(this, QStringLiteral("Delete question %1?").arg(n))) return;
-    if (!isNewQuestion()) {
+    const std::string part = "question " + std::to_string(n);
+    // Whether the shown question is stored must be known for sure: a test that cannot
+    // be examined now is left alone, and so are the texts shown.
+    long stored = 0;
+    if (const IoStatus counted = CountUsableTestRecords(testPath_, &stored); !counted) {
+        ui::services().dialogs->message(this, QString::fromLatin1(SaveFailureMessage(counted, part)));
+        return;
+    }
+    if (n + 1 <= stored) {
         const IoStatus status = DeleteTestQuestion(testPath_, n);
-        const std::string part = "question " + std::to_string(n);
         if (!status) {
             ui::services().dialogs->message(this, QString::fromLatin1(SaveFailureMessage(status, part)));
             return;

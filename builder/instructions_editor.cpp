@@ -34,6 +34,9 @@ const QString kTitleLead = QStringLiteral("Instructions : ");  // 15 characters
 const QString kNoFileName = QStringLiteral("No Filename entered to edit.");
 const QString kCannotOpen = QStringLiteral("The instructions file could not be opened.");
 const QString kCannotSave = QStringLiteral("The instructions could not be saved.");
+const QString kUnflushed = QStringLiteral(
+    "The instructions were saved, but the disk did not confirm that they are stored for good.\n"
+    "The change may not survive a power cut.");
 const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you have made?");
 const QString kSaveTitle = QStringLiteral("Save Changes");
 
@@ -205,9 +208,16 @@ bool FrmInstructions::SaveInstructionsFile() {
     const QString path = editedPath();
     const IoStatus status =
         WriteInstructionsFile(ui::ToPath(path), SavedInstructionsText(ui::ToFileText(boxText())));
-    if (status) return true;
+    if (status) {
+        warnIfUnflushed(status);
+        return true;
+    }
     ui::services().dialogs->message(messageParent(), kCannotSave + "\n" + path + "\n" + OsReason(status));
     return false;
+}
+
+void FrmInstructions::warnIfUnflushed(const IoStatus& status) {
+    if (status.unflushed) ui::services().dialogs->message(messageParent(), kUnflushed);
 }
 
 void FrmInstructions::Save() {
@@ -225,6 +235,7 @@ void FrmInstructions::PropertiesFill() {
         ui::services().dialogs->message(messageParent(), kCannotSave + "\n" + path + "\n" + OsReason(status));
         return;
     }
+    warnIfUnflushed(status);
     QString text;
     if (!readFile(path, &text)) return;
     Text1->setPlainText(text);

@@ -14,6 +14,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
 
+namespace quorvel {
+struct IoStatus;
+}
+
 namespace quorvel::builder {
 
 class FrmInstructions : public QWidget {
@@ -66,6 +70,8 @@ private:
     // The file at `path` as the box shows it; a failure is reported.
     bool readFile(const QString& path, QString* text);
     QString boxText() const;
+    // A save that reached the file although its folder could not be flushed says so.
+    void warnIfUnflushed(const IoStatus& status);
     QWidget* messageParent();
 
     QToolBar* Toolbar1;
