@@ -1,6 +1,7 @@
 #include "properties_changes.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "field_cipher.h"
 
@@ -31,6 +32,11 @@ bool PropertiesWouldChange(const TestRecord& stored, const PropertiesValues& sho
     rest.password.clear();
     TestRecord written = stored;
     WritePropertiesInto(rest, &written);
+    // The instructions file's name follows wherever the test lies now; the author cannot
+    // change it, so a test moved from another folder has no change of the author's.
+    if (!Trim(FieldText(header::InstructionsFile(stored))).empty())
+        std::copy(std::begin(header::InstructionsFile(stored)), std::end(header::InstructionsFile(stored)),
+                  std::begin(header::InstructionsFile(written)));
     const auto before = EncodeRecord(stored), after = EncodeRecord(written);
     return !std::equal(before.begin(), before.end(), after.begin());
 }

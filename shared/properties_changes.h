@@ -11,6 +11,8 @@ namespace quorvel {
 // always differs (a save adds the options and the version marker). An owner or a
 // password is the same when it deciphers to the shown text (a save enciphers it anew,
 // with other bytes each time, but to the same text); an empty box leaves it as stored.
+// A stored instructions file name is no change either: the view shows the test's own
+// path there, which follows the test from folder to folder and cannot be edited.
 bool PropertiesWouldChange(const TestRecord& stored, const PropertiesValues& shown);
 
 }  // namespace quorvel

@@ -724,6 +724,11 @@ TEST_F(FrmPropertiesTest, ClosingAsksToSaveOnlySettingsThatDifferFromTheFile) {
         click(*again, "chkAllowPrint");
         EXPECT_FALSE(again->hasUnsavedChanges());
     }
+    {
+        SCOPED_TRACE("a test saved in another folder names its instructions there");
+        changeHeader([](TestRecord& h) { SetField(header::InstructionsFile(h), "C:\\Tests\\Algebra 1.txt"); });
+        EXPECT_FALSE(loadedView()->hasUnsavedChanges());
+    }
 }
 
 TEST_F(FrmPropertiesTest, YesSavesNoDiscardsAndCancelKeepsTheViewOpen) {
