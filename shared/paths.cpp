@@ -155,7 +155,7 @@ IoStatus ReadWholeFile(const std::string& path, std::string* bytes, std::size_t 
 
 bool IsRegularFileWithin(const std::string& path, long long maxLength) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+    return SysCalls().stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            static_cast<long long>(st.st_size) <= maxLength;
 }
 

@@ -11,6 +11,7 @@
 #include "codepage.h"
 #include "field_cipher.h"
 #include "paths.h"
+#include "system_calls.h"
 #include "test_properties.h"
 #include "test_settings.h"
 
@@ -273,7 +274,7 @@ std::vector<TestProblem> CheckTest(const std::string& path, IoStatus* status) {
     long count = 0;
     *status = CountTestRecords(path, &count);
     if (!*status) return problems;
-    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) {
+    if (SysCalls().stat(path.c_str(), &st) != 0 || st.st_size == 0) {
         check.add(0, "the file is empty: a test holds at least its header record");
         return problems;
     }
