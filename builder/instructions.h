@@ -62,7 +62,8 @@ IoStatus ReadInstructionsFile(const std::string& path, std::string* bytes,
 // link's target is the file replaced). The new file keeps the old one's permissions
 // (and owner where the system allows). A read-only file, a path that is not a regular
 // file and a folder that cannot take the new file are refused; on any failure the old
-// file is left as it was and no new file stays behind.
+// file is left as it was and no new file stays behind. Once the new file is in place, a
+// folder that cannot be flushed is no failure: the result is success with `unflushed`.
 IoStatus WriteInstructionsFile(const std::string& path, const std::string& bytes);
 
 }  // namespace quorvel::builder

@@ -38,8 +38,9 @@ public:
     std::function<void(const Shown&)> onShow;
 
     void message(QWidget*, const QString& text, const QString& title) override;
-    bool askYesNo(QWidget*, const QString& text, const QString& title, Answer defaultAnswer) override;
-    Answer askYesNoCancel(QWidget*, const QString& text, const QString& title) override;
+    bool askYesNo(QWidget*, const QString& text, const QString& title = {},
+                  Answer defaultAnswer = Answer::No) override;
+    Answer askYesNoCancel(QWidget*, const QString& text, const QString& title = {}) override;
     std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title,
                                      const QString& defaultText, const QPoint& topLeft) override;
     QString saveFileName(QWidget*, const QString& caption, const QString& proposedPath,

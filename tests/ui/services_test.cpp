@@ -1,6 +1,8 @@
 // The service registry, the doubles, print jobs and the date and time texts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
@@ -162,7 +164,13 @@ TEST(ScriptedDialogs, RecordsEveryBoxAndAnswersFromTheScriptThenWithTheDefaults)
               QString("/tmp/a.pdf"));
     EXPECT_EQ(dialogs.saveFileName(nullptr, "Cap", "/x/p.pdf", "PDF files (*.pdf)"), QString());
 
-    EXPECT_EQ(seen, QStringList({"message", "yesno", "yesno", "input", "input", "save", "save"}));
+    dialogs.yesNoCancelAnswers = {Answer::Cancel};
+    EXPECT_EQ(dialogs.askYesNoCancel(nullptr, QStringLiteral("Keep?")), Answer::Cancel);
+    EXPECT_EQ(dialogs.askYesNoCancel(nullptr, QStringLiteral("Keep?")), Answer::No);  // unscripted
+
+    EXPECT_EQ(seen, QStringList({"message", "yesno", "yesno", "input", "input", "save", "save",
+                                 "yesnocancel", "yesnocancel"}));
+    EXPECT_EQ(dialogs.shown[7].defaultAnswer, Answer::Yes);
     EXPECT_EQ(dialogs.messages(), QStringList{"Hello"});
     EXPECT_EQ(dialogs.shown[1].title, "Q");
     EXPECT_EQ(dialogs.shown[3].defaultText, "def");
@@ -450,7 +458,36 @@ TEST(RealDialogs, MessageBoxesCarryTheTitleOrElseTheProgramsNameAndAnswerYesOrNo
     EXPECT_FALSE(dialogs->askYesNo(nullptr, "Save?", "Instructions"));
     EXPECT_EQ(title, "Instructions");
 
-    // Enter alone takes the cautious answer.
+    // Enter alone takes the cautious answer, unless the caller makes Yes the default;
+    // Escape is always No.
     WhenShown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
     EXPECT_FALSE(dialogs->askYesNo(nullptr, "Are you sure you want to end the test?", {}));
+    WhenShown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_TRUE(dialogs->askYesNo(nullptr, "Save the changes?", {}, Answer::Yes));
+    WhenShown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_FALSE(dialogs->askYesNo(nullptr, "Save the changes?", {}, Answer::Yes));
+}
+
+TEST(RealDialogs, TheThreeWayQuestionTakesYesOnEnterAndCancelOnEscape) {
+    Dialogs* dialogs = RealServices().dialogs;
+    struct Case {
+        std::function<void(QMessageBox*)> press;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {[](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, Answer::Yes},
+        {[](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, Answer::Cancel},
+        {[](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, Answer::No},
+        {[](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }, Answer::Cancel},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            c.press(box);
+        });
+        EXPECT_EQ(dialogs->askYesNoCancel(nullptr, "Save the changes to this test's properties?", {}),
+                  c.expected);
+        EXPECT_EQ(text, "Save the changes to this test's properties?");
+    }
 }
