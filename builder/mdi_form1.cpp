@@ -410,6 +410,10 @@ void MDIForm1::openTestViews() {
     if (!editor) editor = new FrmTestBuild;
     showChild(editor);
     editor->openEditor();
+    showPropertiesBeside(editor);
+}
+
+void MDIForm1::showPropertiesBeside(FrmTestBuild* editor) {
     FrmProperties* properties = ensurePropertiesView();
     properties->LoadProperties();
     // Loading has set the test's encryption: the editor's boxes take what it keeps.
@@ -456,11 +460,7 @@ void MDIForm1::showTestProperties() {
     }
     // Loaded afresh from the test the editor works on: no owner or password to type.
     State().CurrentTestPath = editor->testPath();
-    FrmProperties* properties = ensurePropertiesView();
-    properties->LoadProperties();
-    editor->refreshFieldLimits();
-    showChild(properties);
-    placeTestViews();
+    showPropertiesBeside(editor);
 }
 
 void MDIForm1::deleteQuestion() {

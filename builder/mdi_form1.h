@@ -121,6 +121,8 @@ private:
     void setCaptionPlace(int mode);
     void tile(Qt::Orientation bands);
     int toolbarHeight() const;
+    // Loads the properties view of the editor's test and shows it beside the editor.
+    void showPropertiesBeside(FrmTestBuild* editor);
     bool formEvent(QWidget* form, QEvent* event);
     // The child form of type T that is open (not closed), or null.
     template <typename T>

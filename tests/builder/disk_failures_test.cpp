@@ -139,12 +139,13 @@ TEST_F(DiskFailuresTest, AQuestionSaveThatFailsAtAnyCallLeavesTheRecordOrSaysWhi
             EXPECT_EQ(after, saved);  // the fault did not keep the save from its end
         } else {
             ASSERT_EQ(messages.size(), 1);
-            if (after != before)
+            if (after != before) {
                 EXPECT_TRUE(messages[0].contains("Save question 2 again")) << messages[0].toStdString();
-            else
+            } else {
                 EXPECT_TRUE(messages[0] == QString::fromLatin1(kWriteDeniedMessage) ||
                             messages[0].endsWith("The test is as it was."))
                     << messages[0].toStdString();
+            }
         }
         EXPECT_EQ(shownQuestion(), "Edited second?");  // nothing typed is lost
 
@@ -253,8 +254,9 @@ TEST_F(DiskFailuresTest, ASettingsSaveThatFailsAtAnyCallLeavesTheHeaderOrSaysToS
             EXPECT_EQ(after, saved);
         } else {
             ASSERT_EQ(messages.size(), 1);
-            if (after != original)
+            if (after != original) {
                 EXPECT_TRUE(messages[0].contains("Save the settings again")) << messages[0].toStdString();
+            }
         }
         EXPECT_TRUE(properties->findChild<QCheckBox*>("chkTimeLimit")->isChecked());
         EXPECT_TRUE(properties->SaveProperties());
@@ -289,8 +291,11 @@ TEST_F(DiskFailuresTest, AFailedChangeOfEncryptionNeverLetsTheNextSaveMixTheReco
                 ok = properties->SaveProperties();
             }
             const bool nowEncrypted = contents().encrypted;
-            if (ok) EXPECT_EQ(nowEncrypted, encrypt);
-            if (!ok) EXPECT_EQ(Bytes(path), before);
+            if (ok) {
+                EXPECT_EQ(nowEncrypted, encrypt);
+            } else {
+                EXPECT_EQ(Bytes(path), before);
+            }
             EXPECT_EQ(EncryptionActive == 1, nowEncrypted);
 
             // One more save, of a question: it is stored as the header says.

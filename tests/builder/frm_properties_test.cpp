@@ -752,7 +752,9 @@ TEST_F(FrmPropertiesTest, YesSavesNoDiscardsAndCancelKeepsTheViewOpen) {
         EXPECT_EQ(view->close(), c.closes);
         EXPECT_EQ(view->isVisible(), !c.closes);
         EXPECT_EQ(OptionOn(record(1), kTimeLimit), c.saved);
-        if (!c.saved) EXPECT_EQ(Bytes(testPath()), before);
+        if (!c.saved) {
+            EXPECT_EQ(Bytes(testPath()), before);
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 
 #include "../presenter/accessibility.h"
 #include "builder_state.h"
+#include "frame_double.h"
 #include "field_cipher.h"
 #include "frm_properties.h"
 #include "instructions.h"
@@ -71,16 +72,7 @@ void WriteBytes(const QString& path, const std::string& bytes) {
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-// The main window with the end of the program recorded instead of done.
-class Frame : public MDIForm1 {
-public:
-    int ended = 0;
-
-protected:
-    void endProgram() override { ++ended; }
-};
+using Frame = RecordingFrame;
 
 class FrmInstructionsTest : public BuilderWorkFolderTest {
 protected:
@@ -91,11 +83,7 @@ protected:
     }
     void TearDown() override {
         // An editor left open would be found by the next test.
-        FlushDeletes();
-        QList<QPointer<FrmInstructions>> left;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* editor = qobject_cast<FrmInstructions*>(w)) left << editor;
-        for (const QPointer<FrmInstructions>& editor : left) delete editor.data();
+        DeleteLeftInstructionsEditors();
         BuilderWorkFolderTest::TearDown();
         State() = BuilderState{};
         EncryptionActive = 0;

@@ -23,6 +23,7 @@
 
 #include "../presenter/accessibility.h"
 #include "builder_state.h"
+#include "frame_double.h"
 #include "controls.h"
 #include "frm_about.h"
 #include "frm_logo.h"
@@ -37,14 +38,7 @@ using namespace quorvel::builder;
 
 namespace {
 
-// The frame with the end of the program recorded instead of done.
-class Frame : public MDIForm1 {
-public:
-    int ended = 0;
-
-protected:
-    void endProgram() override { ++ended; }
-};
+using Frame = RecordingFrame;
 
 // A child form that counts its close requests and may refuse them.
 class Form : public QWidget {
@@ -63,7 +57,6 @@ protected:
     }
 };
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Makes an executable file that stands for a program.
 void MakeProgram(const QString& path, bool executable = true) {

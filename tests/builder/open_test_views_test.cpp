@@ -21,6 +21,7 @@
 #include <string>
 
 #include "builder_state.h"
+#include "frame_double.h"
 #include "frm_properties.h"
 #include "frm_test_build.h"
 #include "instructions_editor.h"
@@ -36,15 +37,7 @@ using namespace quorvel::builder;
 
 namespace {
 
-class Frame : public MDIForm1 {
-public:
-    int ended = 0;
-
-protected:
-    void endProgram() override { ++ended; }
-};
-
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using Frame = RecordingFrame;
 
 std::string Bytes(const QString& path) {
     QFile f(path);
@@ -61,11 +54,7 @@ protected:
                                        NewTestHeader(std::string("Owner of ") + name, "pw")));
     }
     void TearDown() override {
-        FlushDeletes();
-        QList<QPointer<FrmInstructions>> left;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* editor = qobject_cast<FrmInstructions*>(w)) left << editor;
-        for (const QPointer<FrmInstructions>& editor : left) delete editor.data();
+        DeleteLeftInstructionsEditors();
         BuilderWorkFolderTest::TearDown();
     }
 
