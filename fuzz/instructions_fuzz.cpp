@@ -1,11 +1,11 @@
-// The builder's instructions: the block Properties Fill makes from a test file of any
+// A test's instructions: the block Properties Fill makes from a test file of any
 // bytes, and the box text converted to the file's form and back.
 #include "fuzz_support.h"
 #include "field_cipher.h"
 #include "instructions.h"
 
 using namespace quorvel;
-using namespace quorvel::builder;
+using namespace quorvel;
 
 namespace {
 
@@ -38,15 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (std::int16_t active : {0, 1}) {  // the owner is read under either switch
         EncryptionActive = active;
-        builder::ReadTestOwner(path);
+        ReadTestOwner(path);
     }
-    CheckBlock(builder::PropertiesFillBlockFor(path));
+    CheckBlock(PropertiesFillBlockFor(path));
     CheckBoxText(box);
 
     std::string bytes;
-    fuzz::Check(static_cast<bool>(builder::ReadInstructionsFile(path, &bytes)) && bytes == file,
+    fuzz::Check(static_cast<bool>(ReadInstructionsFile(path, &bytes)) && bytes == file,
                 "a short instructions file reads whole");
-    fuzz::Check(!builder::ReadInstructionsFile(path, &bytes, file.size() - 1) || file.empty(),
+    fuzz::Check(!ReadInstructionsFile(path, &bytes, file.size() - 1) || file.empty(),
                 "a longer file than the limit is refused");
     return 0;
 }

@@ -21,7 +21,6 @@
 #include "windows.h"
 
 using namespace quorvel;
-using namespace quorvel::builder;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "io_status.h"
 #include "test_record.h"
 
-namespace quorvel::builder {
+namespace quorvel {
 
 // The longest instructions file that is opened; a longer one is refused whole.
 constexpr std::size_t kMaxInstructionsBytes = 4 * 1024 * 1024;
@@ -66,4 +66,4 @@ IoStatus ReadInstructionsFile(const std::string& path, std::string* bytes,
 // folder that cannot be flushed is no failure: the result is success with `unflushed`.
 IoStatus WriteInstructionsFile(const std::string& path, const std::string& bytes);
 
-}  // namespace quorvel::builder
+}  // namespace quorvel

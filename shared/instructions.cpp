@@ -1,23 +1,22 @@
 #include "instructions.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "codepage.h"
 #include "field_cipher.h"
+#include "file_io.h"
 #include "paths.h"
+#include "system_calls.h"
 #include "test_conversion.h"  // ReplaceWholeFile
 #include "test_properties.h"  // LoadsEncrypted
 
-namespace quorvel::builder {
+namespace quorvel {
 
 namespace {
 
@@ -48,37 +47,7 @@ std::string WithCrLf(std::string_view text) {
 
 // ---- The file ----
 
-IoStatus Reason(int err) { return IoStatus::Failure(std::strerror(err)); }
-IoStatus NotARegularFile() { return IoStatus::Failure("It is not a regular file."); }
-
-int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// An open descriptor, closed on every path.
-class ScopedFd {
-public:
-    explicit ScopedFd(int fd) : fd_(fd) {}
-    ScopedFd(const ScopedFd&) = delete;
-    ScopedFd& operator=(const ScopedFd&) = delete;
-    ~ScopedFd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now; false (errno set) when the system reports an error.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0 || errno == EINTR;
-    }
-
-private:
-    int fd_;
-};
+IoStatus Reason(int err) { return IoStatus::Failure(std::strerror(err), err); }
 
 // The core's account of a failed write as the reason alone, the path left to the caller.
 IoStatus ReasonOf(const IoStatus& written) {
@@ -166,12 +135,14 @@ std::string InstructionsBoxText(const std::string& fileBytes) {
 
 IoStatus EnsureInstructionsFile(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? IoStatus::Success() : NotARegularFile();
+    if (SysCalls().stat(path.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) ? IoStatus::Success() : ReasonOf(detail::NotRegularFailure(path));
     if (errno != ENOENT) return Reason(errno);
     // O_EXCL: a link, even one that leads nowhere, is not followed.
-    ScopedFd fd(OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK, 0666));
-    if (fd.get() < 0) return Reason(errno);
-    return fd.close() ? IoStatus::Success() : Reason(errno);
+    detail::Fd fd;
+    IoStatus made = fd.Open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (made) made = fd.Close();
+    return made.ok ? made : ReasonOf(made);
 }
 
 IoStatus ReadInstructionsFile(const std::string& path, std::string* bytes, std::size_t limit) {
@@ -192,4 +163,4 @@ IoStatus WriteInstructionsFile(const std::string& path, const std::string& bytes
     return written.ok ? written : ReasonOf(written);
 }
 
-}  // namespace quorvel::builder
+}  // namespace quorvel
