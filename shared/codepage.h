@@ -2,12 +2,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
 // Each byte becomes its Unicode character (the five unassigned bytes 81 8D 8F 90 9D map
 // to the C1 control of the same value, so every byte survives a round trip).
 std::string Cp1252ToUtf8(const std::string& bytes);
+
+// True when `bytes` is well-formed UTF-8: shortest forms, no surrogates, at most U+10FFFF.
+bool IsUtf8(std::string_view bytes);
 // Characters Windows-1252 cannot hold become "?". Invalid UTF-8 bytes become "?".
 std::string Utf8ToCp1252(const std::string& utf8);
 

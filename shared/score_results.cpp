@@ -25,31 +25,6 @@ bool EndsWithLogIgnoringCase(const std::string& name) {
     return end == ".LOG";
 }
 
-// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsUtf8(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int more = 0;
-        unsigned min = 0;
-        if (c < 0x80) { ++i; continue; }
-        if (c >= 0xC2 && c <= 0xDF) { more = 1; min = 0x80; }
-        else if (c >= 0xE0 && c <= 0xEF) { more = 2; min = 0x800; }
-        else if (c >= 0xF0 && c <= 0xF4) { more = 3; min = 0x10000; }
-        else return false;
-        if (i + more >= text.size()) return false;  // cut off at the end
-        unsigned code = c & (0x3F >> more);
-        for (int k = 1; k <= more; ++k) {
-            const auto d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            code = (code << 6) | (d & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += more + 1;
-    }
-    return true;
-}
-
 // A file name as UTF-8: names written by another system may be Windows-1252 bytes.
 std::string NameAsUtf8(const std::string& name) { return IsUtf8(name) ? name : Cp1252ToUtf8(name); }
 

@@ -3,10 +3,17 @@
 #include "services.h"
 #include "windows.h"
 
+#include "score_log.h"
+
 #include <QDialog>
 #include <QLocale>
 
 namespace quorvel::ui {
+
+namespace {
+constexpr qsizetype kDateWidth = sizeof(ScoreLogRecord::LogDate);
+constexpr qsizetype kTimeWidth = sizeof(ScoreLogRecord::LogTime);
+}  // namespace
 
 const char* const kMakerWebSite = "https://www.example.org/quorvel/";
 
@@ -46,12 +53,12 @@ QString ShortDateText(const QDateTime& when) { return ShortDateText(when, QLocal
 QString TimeText(const QDateTime& when) { return TimeText(when, QLocale::system()); }
 
 QString ShortDateText(const QDateTime& when, const QLocale& locale) {
-    // The score log keeps 10 characters of the date. A short format that writes more
-    // (such as "13 Dec 2026") would lose the end of the year, so the numeric
+    // The score log keeps 10 characters of the date (LogDate). A short format that
+    // writes more (such as "13 Dec 2026") would lose the end of the year, so the numeric
     // year-month-day form stands in for it, as it does for a form the file's code
     // page cannot hold.
     const QString text = locale.toString(when.date(), QLocale::ShortFormat);
-    if (text.size() <= 10 && FitsFileText(text)) return text;
+    if (text.size() <= kDateWidth && FitsFileText(text)) return text;
     return when.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -87,11 +94,11 @@ QString TimeFormatWithSeconds(const QString& format) {
 }
 
 QString TimeText(const QDateTime& when, const QLocale& locale) {
-    // The score log keeps 15 characters of the time; a longer form falls back to
+    // The score log keeps 15 characters of the time (LogTime); a longer form falls back to
     // the 24-hour clock.
     const QString text =
         locale.toString(when.time(), TimeFormatWithSeconds(locale.timeFormat(QLocale::ShortFormat)));
-    if (text.size() <= 15 && FitsFileText(text)) return text;
+    if (text.size() <= kTimeWidth && FitsFileText(text)) return text;
     return when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 

@@ -67,3 +67,16 @@ TEST(Codepage, CharactersOutsideTheCodePageAndInvalidBytesBecomeQuestionMarks) {
 
 }  // namespace
 }  // namespace quorvel
+
+TEST(Utf8Check, TakesShortestFormsUpToTheLastCodePointAndNoSurrogates) {
+    const struct {
+        const char* bytes;
+        bool utf8;
+    } cases[] = {
+        {"plain", true},         {"caf\xC3\xA9", true},        {"\xF0\x9F\x98\x80", true},
+        {"\xF4\x8F\xBF\xBF", true}, {"\xC0\x80", false},         {"\xE0\x80\xAF", false},
+        {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"caf\xC3", false},
+        {"caf\xE9", false},     {"\x80", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quorvel::IsUtf8(c.bytes), c.utf8) << c.bytes;
+}
