@@ -8,14 +8,12 @@
 #include <QPushButton>
 
 #include "controls.h"
-#include "frm_new_test.h"
 #include "windows.h"
 
 namespace quorvel::builder {
 
 
-FrmDirBox::FrmDirBox(FrmNewTest* opener, QWidget* parent)
-    : QWidget(parent), opener_(opener) {
+FrmDirBox::FrmDirBox(QWidget* parent) : QWidget(parent) {
     setObjectName("frmDirBox");
     setWindowTitle("Select Path");
 
@@ -53,7 +51,7 @@ void FrmDirBox::driveChosen(const QString& mountPoint) {
 
 void FrmDirBox::accept() {
     // The selected folder is the one taken: one click on it is enough.
-    if (opener_) opener_->setLocation(Dir1->selectedPath());
+    emit folderChosen(Dir1->selectedPath());
     close();
 }
 

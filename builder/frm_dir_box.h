@@ -1,7 +1,6 @@
 // The folder picker of the new-test form's Browse button.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include "form_parts.h"
@@ -18,14 +17,15 @@ class FolderListBox;
 
 namespace quorvel::builder {
 
-class FrmNewTest;
-
 class FrmDirBox : public QWidget {
     Q_OBJECT
 public:
-    // The folder list starts at the program's current folder; OK hands the chosen
-    // folder to `opener` (when it is still open).
-    explicit FrmDirBox(FrmNewTest* opener, QWidget* parent = nullptr);
+    // The folder list starts at the program's current folder.
+    explicit FrmDirBox(QWidget* parent = nullptr);
+
+signals:
+    // OK: the folder chosen (the selected one).
+    void folderChosen(const QString& folder);
 
 public slots:
     void accept();                               // "&OK"
@@ -35,7 +35,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QPointer<FrmNewTest> opener_;
     ui::DriveComboBox* Drive1;
     ui::FolderListBox* Dir1;
     QPushButton* Command1;

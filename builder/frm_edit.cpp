@@ -13,7 +13,6 @@
 #include "controls.h"
 #include "field_cipher.h"
 #include "form_parts.h"
-#include "mdi_form1.h"
 #include "paths.h"
 #include "services.h"
 #include "test_access.h"
@@ -122,7 +121,7 @@ void FrmEdit::edit() {
     case AccessOutcome::Granted:
         break;
     }
-    if (MDIForm1* frame = MainFrame()) frame->openTestViews();
+    emit testOpened();
     close();
 }
 

@@ -29,6 +29,11 @@ public slots:
     // box ready to type in (a test opened from a file manager).
     void chooseTest(const QString& path);
 
+signals:
+    // Edit found the owner and password right: the test at CurrentTestPath is open
+    // for editing (the form closes right after).
+    void testOpened();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -114,7 +114,8 @@ void FrmNewTest::setImportedQuestions(std::vector<QuestionValues> questions) {
 void FrmNewTest::browse() {
     MDIForm1* frame = MainFrame();
     if (!picker_) {
-        picker_ = new FrmDirBox(this);
+        picker_ = new FrmDirBox;
+        connect(picker_, &FrmDirBox::folderChosen, this, &FrmNewTest::setLocation);
         if (!frame) {
             // A window of its own that goes with this form.
             picker_->setParent(this, Qt::Window);
@@ -161,7 +162,7 @@ void FrmNewTest::createTest() {
             showMessage(QStringLiteral("The imported questions could not be written into the new test.\n%1")
                             .arg(QString::fromStdString(st.message)));
     }
-    if (MDIForm1* frame = MainFrame()) frame->openTestViews();
+    emit testOpened();
     close();
 }
 

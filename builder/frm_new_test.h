@@ -34,6 +34,10 @@ public slots:
     void browse();                            // "&Browse"
     void createTest();                        // "&Next"
 
+signals:
+    // Next created the test at CurrentTestPath (the form closes right after).
+    void testOpened();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

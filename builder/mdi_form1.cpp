@@ -481,11 +481,23 @@ QList<QMdiSubWindow*> MDIForm1::openChildWindows() const {
 
 // ---- Commands ----
 
-void MDIForm1::openExistingTest() { showSingleForm<FrmEdit>(); }
-void MDIForm1::createNewTest() { showSingleForm<FrmNewTest>(); }
+FrmEdit* MDIForm1::showOpenForm() {
+    auto* form = showSingleForm<FrmEdit>();
+    connect(form, &FrmEdit::testOpened, this, &MDIForm1::openTestViews, Qt::UniqueConnection);
+    return form;
+}
+
+FrmNewTest* MDIForm1::showNewTestForm() {
+    auto* form = showSingleForm<FrmNewTest>();
+    connect(form, &FrmNewTest::testOpened, this, &MDIForm1::openTestViews, Qt::UniqueConnection);
+    return form;
+}
+
+void MDIForm1::openExistingTest() { showOpenForm(); }
+void MDIForm1::createNewTest() { showNewTestForm(); }
 void MDIForm1::openTestFile(const QString& path) {
     if (!mnuOpen_->isEnabled()) return;  // a test is being edited already
-    if (FrmEdit* form = showSingleForm<FrmEdit>()) form->chooseTest(path);
+    showOpenForm()->chooseTest(path);
 }
 
 void MDIForm1::importQuestions() {
@@ -509,7 +521,7 @@ void MDIForm1::importQuestions() {
         FrmImportReport report(summary, imported.messages, count > 0, this);
         if (ui::services().modals->exec(&report) != QDialog::Accepted || count == 0) return;
     }
-    showSingleForm<FrmNewTest>()->setImportedQuestions(imported.questions);
+    showNewTestForm()->setImportedQuestions(imported.questions);
 }
 
 void MDIForm1::exportTest() {

@@ -16,7 +16,9 @@ class QToolBar;
 
 namespace quorvel::builder {
 
+class FrmEdit;
 class FrmLogo;
+class FrmNewTest;
 class FrmProperties;
 class FrmTestBuild;
 
@@ -130,6 +132,9 @@ private:
     // Shows the open form of type T, or a new one.
     template <typename T>
     T* showSingleForm();
+    // The open-test and new-test forms, their testOpened connected to openTestViews.
+    FrmEdit* showOpenForm();
+    FrmNewTest* showNewTestForm();
 
     QMdiArea* area_ = nullptr;
     QFrame* picture1_ = nullptr;

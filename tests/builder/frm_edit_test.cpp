@@ -219,8 +219,9 @@ TEST_F(FrmEditTest, InTheFrameASuccessfulCheckOpensTheTestViews) {
     auto frame = std::make_unique<MDIForm1>();
     frame->show();
     State().TestsFolder = ui::ToPath(tests());
-    auto* w = new FrmEdit;
-    frame->showChild(w);
+    frame->openExistingTest();
+    auto* w = frame->findChild<FrmEdit*>();
+    ASSERT_NE(w, nullptr);
     select(w, "Secret.tst");
     type(w, "Ms Rivera", "Secret");
     edit(w);

@@ -293,7 +293,8 @@ TEST_F(FrmNewTestTest, ADriveThatCannotBeListedLeavesTheFolderList) {
 
 TEST_F(FrmNewTestTest, OkAfterTheFormClosedOnlyClosesThePicker) {
     auto w = shownForm();
-    auto* picker = new FrmDirBox(w.get());
+    auto* picker = new FrmDirBox;
+    QObject::connect(picker, &FrmDirBox::folderChosen, w.get(), &FrmNewTest::setLocation);
     w.reset();
     picker->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<FrmDirBox> guard = picker;
@@ -325,8 +326,9 @@ protected:
 };
 
 TEST_F(FrmNewTestInFrameTest, BrowseAndCreateOpenTheTestViewsInTheFrame) {
-    auto* w = new FrmNewTest;
-    frame->showChild(w);
+    frame->createNewTest();
+    auto* w = frame->findChild<FrmNewTest*>();
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(box(w, "Text4")->text(), tests());
 
     button(w, "Command3")->click();
