@@ -18,6 +18,7 @@
 #include "paths.h"
 #include "presenter_state.h"
 #include "services.h"
+#include "startup.h"
 #include "windows.h"
 
 namespace quorvel::presenter {
@@ -97,7 +98,9 @@ FrmMain::FrmMain(QWidget* parent)
     connect(txtName, &QLineEdit::returnPressed, this, &FrmMain::begin);  // Enter begins
 
     // Start-up: help page, tests folder (created when missing), the list of tests.
-    InitStartupPaths(QDir::currentPath().toStdString());
+    const StartupPaths paths = StartupPathsIn(QDir::currentPath().toStdString());
+    State().TestsFolder = paths.TestsFolder;
+    State().HelpPath = paths.HelpPath;
     if (!File4->setPath(ui::FromPath(State().TestsFolder))) {
         // The folder could neither be found nor created; the list stays empty.
     }

@@ -23,14 +23,6 @@ struct PresenterState {
 
 PresenterState& State();
 
-// The working folder's tests folder: an existing folder named "tests" ignoring
-// letter case, else "tests" newly created. Sets TestsFolder and HelpPath from `cwd`.
-void InitStartupPaths(const std::string& cwd);
-
-// Why Begin cannot start, or an empty text when it can. Checks in order: a test is
-// selected, a name is typed, the name can be part of a file name.
-std::string BeginRefusal(bool testSelected, const std::string& typedName);
-
 // Reads the header of State().TestPath into State().Record and fills State().Settings.
 IoStatus ReadTestSettings();
 
