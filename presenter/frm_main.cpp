@@ -23,17 +23,10 @@
 
 namespace quorvel::presenter {
 
-namespace {
-FrmMain* g_mainWindow = nullptr;
-}
-
-FrmMain* MainWindow() { return g_mainWindow; }
-
 FrmMain::FrmMain(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint) {
-    g_mainWindow = this;
     setObjectName("frmMain");
     setWindowTitle("Quorvel DOVETTO v2.01");
 
@@ -110,9 +103,7 @@ FrmMain::FrmMain(QWidget* parent)
     ui::CenterForm(this);
 }
 
-FrmMain::~FrmMain() {
-    if (g_mainWindow == this) g_mainWindow = nullptr;
-}
+FrmMain::~FrmMain() = default;
 
 void FrmMain::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
@@ -148,8 +139,6 @@ void FrmMain::buildMenus() {
         ui::ExecModal(&box);
     });
 }
-
-bool FrmMain::playSounds() const { return Check1->isChecked(); }
 
 bool FrmMain::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) State().ElapsedSeconds = 0;
@@ -200,7 +189,9 @@ void FrmMain::begin() {
 
 void FrmMain::runTest() {
     {
-        FrmTakeTest test(this);
+        FrmTakeTest test(Check1->isChecked(), this);
+        // While the test runs it follows the sounds box.
+        connect(Check1, &QCheckBox::toggled, &test, &FrmTakeTest::setPlaySounds);
         ui::ExecModal(&test);
     }
     // Back from the test: this window is active again.

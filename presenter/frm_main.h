@@ -23,8 +23,6 @@ public:
     explicit FrmMain(QWidget* parent = nullptr);
     ~FrmMain() override;
 
-    bool playSounds() const;  // "Play sounds during test", read at each sound
-
 public slots:
     void begin();            // "&Begin"
     void selectLocation();   // "&Select test(s) location"
@@ -46,8 +44,5 @@ private:
     QPushButton* Command9;
     ui::PictureBox* Image1;
 };
-
-// The main window while the presenter runs (null before it is made).
-FrmMain* MainWindow();
 
 }  // namespace quorvel::presenter

@@ -16,7 +16,6 @@
 #include "frm_big.h"
 #include "frm_ci.h"
 #include "frm_instructions.h"
-#include "frm_main.h"
 #include "frm_num_of_q.h"
 #include "frm_score.h"
 #include "paths.h"
@@ -74,9 +73,10 @@ QString FromStd(const std::string& fileText) { return ui::FromFileText(fileText)
 
 }  // namespace
 
-FrmTakeTest::FrmTakeTest(QWidget* parent)
+FrmTakeTest::FrmTakeTest(bool playSounds, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      playSounds_(playSounds) {
     setObjectName("frmTakeTest");
     setWindowTitle("Taking Test >> ");
     setModal(true);
@@ -541,9 +541,10 @@ void FrmTakeTest::updateScore() {
         showNextQuestion();
 }
 
+void FrmTakeTest::setPlaySounds(bool on) { playSounds_ = on; }
+
 void FrmTakeTest::playSound(const char* name) {
-    FrmMain* main = MainWindow();
-    if (main && !main->playSounds()) return;
+    if (!playSounds_) return;
     const std::string folder = State().TestsFolder;
     const std::string path = FindFileIgnoringCase(folder, name).value_or(JoinPath(folder, name));
     ui::services().sound->play(ui::FromPath(path));

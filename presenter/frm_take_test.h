@@ -23,12 +23,13 @@ namespace quorvel::presenter {
 class FrmTakeTest : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmTakeTest(QWidget* parent = nullptr);
+    explicit FrmTakeTest(bool playSounds, QWidget* parent = nullptr);
     ~FrmTakeTest() override;
 
     const TestRun& run() const { return run_; }
 
 public slots:
+    void setPlaySounds(bool on);  // read at each sound
     void startRun();       // the start of a run (once per window)
     void nextStep();       // "&Next"
     void exitTest();       // "E&xit Test"
@@ -61,6 +62,7 @@ private:
     bool settleTimeUp();             // true when a pending time-out ended the run
     void hideForScreens(bool hidden);
 
+    bool playSounds_;
     TestRun run_;
     bool started_ = false;
     bool closing_ = false;

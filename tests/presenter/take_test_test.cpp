@@ -640,7 +640,7 @@ TEST_F(TakeTestTest, TheReportShowsTheSystemsDateAndTimeTheLogItsCutForms) {
 TEST_F(TakeTestTest, WithoutTheRunningScoreItsFrameStays) {
     for (const bool allowed : {true, false}) {
         State().Settings.AllowViewRealTimeScore = allowed ? 1 : 0;
-        FrmTakeTest w;
+        FrmTakeTest w(true);
         EXPECT_EQ(w.findChild<QWidget*>("scoreBar")->isHidden(), !allowed) << allowed;
         EXPECT_EQ(w.findChild<QWidget*>("lblScore")->isHidden(), !allowed) << allowed;
         EXPECT_FALSE(w.findChild<QWidget*>("Shape1")->isHidden()) << allowed;
