@@ -141,7 +141,7 @@ void FrmMain::buildMenus() {
 }
 
 bool FrmMain::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) State().ElapsedSeconds = 0;
+    if (e->type() == QEvent::WindowActivate) emit activated();
     return QMainWindow::event(e);
 }
 
@@ -190,12 +190,13 @@ void FrmMain::begin() {
 void FrmMain::runTest() {
     {
         FrmTakeTest test(Check1->isChecked(), this);
-        // While the test runs it follows the sounds box.
+        // While the test runs it follows the sounds box, and this window becoming
+        // active zeroes its elapsed seconds.
         connect(Check1, &QCheckBox::toggled, &test, &FrmTakeTest::setPlaySounds);
+        connect(this, &FrmMain::activated, &test, &FrmTakeTest::zeroElapsedSeconds);
         ui::ExecModal(&test);
     }
     // Back from the test: this window is active again.
-    State().ElapsedSeconds = 0;
     activateWindow();
 }
 

@@ -23,6 +23,9 @@ public:
     explicit FrmMain(QWidget* parent = nullptr);
     ~FrmMain() override;
 
+signals:
+    void activated();  // the window has become the active window
+
 public slots:
     void begin();            // "&Begin"
     void selectLocation();   // "&Select test(s) location"

@@ -367,7 +367,7 @@ void FrmTakeTest::startRun() {
 
     // The clock of the run counts from 0, whatever came before: the time limit does
     // not depend on the main window having been activated in between.
-    s.ElapsedSeconds = 0;
+    run_.ElapsedSeconds = 0;
     Timer1->setInterval(1000);
     run_.ShownNumber = 1;
     updateScore();
@@ -543,6 +543,8 @@ void FrmTakeTest::updateScore() {
 
 void FrmTakeTest::setPlaySounds(bool on) { playSounds_ = on; }
 
+void FrmTakeTest::zeroElapsedSeconds() { run_.ElapsedSeconds = 0; }
+
 void FrmTakeTest::playSound(const char* name) {
     if (!playSounds_) return;
     const std::string folder = State().TestsFolder;
@@ -560,9 +562,9 @@ void FrmTakeTest::whileModal(const std::function<void()>& show) {
 
 void FrmTakeTest::onTick() {
     if (run_.Ended) return;
-    Tick(run_, State().ElapsedSeconds);
+    Tick(run_, run_.ElapsedSeconds);
     lblElapsedTime->setText(QString::fromStdString(ElapsedTimeText(run_)));
-    if (!TimeIsUp(State().Settings, run_.QuestionCount, State().ElapsedSeconds)) return;
+    if (!TimeIsUp(State().Settings, run_.QuestionCount, run_.ElapsedSeconds)) return;
     Timer1->setInterval(0);  // the clock stops at the limit
     if (modalDepth_ > 0) {
         timeUpPending_ = true;  // acted on when the open window closes
@@ -604,7 +606,7 @@ void FrmTakeTest::finishTest() {
             ui::services().dialogs->message(this, QString(kScoreNotSavedText) + "\n" + ui::FromPath(logPath));
         });
     }
-    s.FinalScore = static_cast<std::int16_t>(score);
+    run_.FinalScore = static_cast<std::int16_t>(score);
 
     if (s.Settings.AllowEndScore == 1) {
         FrmScore report(this);
@@ -616,7 +618,7 @@ void FrmTakeTest::finishTest() {
             passing = PassingScoreOf(header);
         }
         report.fill(QString::fromStdString(TestNameOf(s.TestPath)), ui::FromPath(s.TakerName),
-                    ReportDateText(at), ReportTimeText(at), MakeScoreReport(passing, s.FinalScore));
+                    ReportDateText(at), ReportTimeText(at), MakeScoreReport(passing, run_.FinalScore));
         report.setAllowPrint(s.Settings.AllowPrint == 1);
         report.setPdfFolder(ui::FromPath(s.TestsFolder));
         whileModal([&] { ui::ExecModal(&report); });

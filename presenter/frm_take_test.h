@@ -30,6 +30,7 @@ public:
 
 public slots:
     void setPlaySounds(bool on);  // read at each sound
+    void zeroElapsedSeconds();    // the time limit counts on from 0
     void startRun();       // the start of a run (once per window)
     void nextStep();       // "&Next"
     void exitTest();       // "E&xit Test"

@@ -1,7 +1,6 @@
 // What the presenter keeps for its whole life.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "io_status.h"
@@ -17,8 +16,6 @@ struct PresenterState {
     std::string TakerName;     // the name typed, trailing spaces removed (file bytes)
     TestSettings Settings;
     TestRecord Record;         // receives every record read from the test file
-    std::int32_t ElapsedSeconds = 0;
-    std::int16_t FinalScore = 0;
 };
 
 PresenterState& State();

@@ -19,6 +19,7 @@
 
 #include "controls.h"
 #include "frm_main.h"
+#include "frm_take_test.h"
 #include "paths.h"
 #include "presenter_state.h"
 #include "test_doubles.h"
@@ -282,11 +283,22 @@ TEST_F(FrmMainTest, HelpWebSiteAndAbout) {
 }
 
 TEST_F(FrmMainTest, BecomingActiveZeroesTheElapsedSeconds) {
+    makeTestsFolder();
     FrmMain w;
-    State().ElapsedSeconds = 42;
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &activate);
-    EXPECT_EQ(State().ElapsedSeconds, 0);
+    select(w, "Spelling.tst");  // no time limit
+    typeName(w, "Ana");
+    std::int32_t after = -1;
+    services.modals.always["frmTakeTest"] = [&](QDialog* d) {
+        auto* test = static_cast<FrmTakeTest*>(d);
+        test->startRun();
+        for (int i = 0; i < 42; ++i) services.tickers.last()->fire();
+        ASSERT_EQ(test->run().ElapsedSeconds, 42);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activate);
+        after = test->run().ElapsedSeconds;
+    };
+    clickBegin(w);
+    EXPECT_EQ(after, 0);
 }
 
 // ---- Settings read from a header ----

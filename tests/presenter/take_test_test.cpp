@@ -326,8 +326,10 @@ TEST_F(TakeTestTest, APlainTestOfAllThreeKindsFromIntroToLog) {
     EXPECT_EQ(records[0].LogQuestions, 3);
     EXPECT_EQ(text(records[0].LogDate, 10), ui::ToFileText(ui::ShortDateText(services.clock.current)).substr(0, 10));
     EXPECT_FALSE(text(records[0].LogTime, 15).empty());
-    // Back in the main window, ready for the next Begin.
-    EXPECT_EQ(State().ElapsedSeconds, 0);
+    // Back in the main window, ready for the next Begin, whose clock starts at 0.
+    std::int32_t nextElapsed = -1;
+    take("Science Basics", [&](FrmTakeTest* w) { nextElapsed = w->run().ElapsedSeconds; });
+    EXPECT_EQ(nextElapsed, 0);
 }
 
 TEST_F(TakeTestTest, AnEncryptedTestShowsItsDecipheredTexts) {
@@ -677,9 +679,12 @@ TEST_F(TakeTestTest, TheTimeLimitCountsFromTheFirstQuestion) {
     design.flags[TimeLimit] = true;
     design.secondsPerQuestion = 6;  // 60 seconds for the test
     write(design);
-    // Seconds left over from before, with no activation of the main window since.
+    // Seconds already on the run's counter before its clock starts, with no
+    // activation of the main window since.
     services.modals.handlers["Form2"].push_back([&](QDialog* d) {
-        State().ElapsedSeconds = 55;
+        auto* test = qobject_cast<FrmTakeTest*>(d->parentWidget());
+        ASSERT_NE(test, nullptr);
+        const_cast<TestRun&>(test->run()).ElapsedSeconds = 55;
         services.modals.always["Form2"](d);
     });
     take("Sample", [&](FrmTakeTest*) {
