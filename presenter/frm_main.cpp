@@ -11,12 +11,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <utility>
+
 #include "artwork.h"
 #include "controls.h"
 #include "frm_about.h"
 #include "frm_take_test.h"
+#include "open_test.h"
 #include "paths.h"
-#include "presenter_state.h"
 #include "services.h"
 #include "startup.h"
 #include "windows.h"
@@ -92,9 +94,9 @@ FrmMain::FrmMain(QWidget* parent)
 
     // Start-up: help page, tests folder (created when missing), the list of tests.
     const StartupPaths paths = StartupPathsIn(QDir::currentPath().toStdString());
-    State().TestsFolder = paths.TestsFolder;
-    State().HelpPath = paths.HelpPath;
-    if (!File4->setPath(ui::FromPath(State().TestsFolder))) {
+    testsFolder_ = paths.TestsFolder;
+    helpPath_ = paths.HelpPath;
+    if (!File4->setPath(ui::FromPath(testsFolder_))) {
         // The folder could neither be found nor created; the list stays empty.
     }
 
@@ -130,7 +132,7 @@ void FrmMain::buildMenus() {
         QApplication::quit();
     });
     connect(helpFile, &QAction::triggered, this,
-            [this] { ui::LaunchDocument(this, ui::FromPath(State().HelpPath)); });
+            [this] { ui::LaunchDocument(this, ui::FromPath(helpPath_)); });
     connect(web, &QAction::triggered, this,
             [this] { ui::LaunchDocument(this, QString::fromLatin1(ui::kMakerWebSite)); });
     connect(about, &QAction::triggered, this, [this] {
@@ -150,20 +152,20 @@ void FrmMain::showLogoPreview() {
     const QString name = File4->selectedFileName();
     if (name.isEmpty()) return;
     const std::string logo = TestNameOf(ui::ToPath(name)) + ".bmp";
-    if (auto found = FindFileIgnoringCase(State().TestsFolder, logo))
+    if (auto found = FindFileIgnoringCase(testsFolder_, logo))
         Image3->loadPicture(ui::FromPath(*found));  // a picture that fails to load is ignored
 }
 
 void FrmMain::selectLocation() {
     const QPoint corner(width() / 2, height() / 2);
     const std::optional<QString> answer = ui::services().dialogs->inputText(
-        this, "Enter location for tests.", "Set test path", ui::FromPath(State().TestsFolder), corner);
+        this, "Enter location for tests.", "Set test path", ui::FromPath(testsFolder_), corner);
     if (!answer) return;  // Cancel keeps everything as it was
     if (!File4->setPath(*answer)) {
         ui::services().dialogs->message(this, "The path you specified is either invalid or not available");
         return;
     }
-    State().TestsFolder = ui::ToPath(File4->path());
+    testsFolder_ = ui::ToPath(File4->path());
     Image3->setPicture(Image1->picture());
 }
 
@@ -174,27 +176,24 @@ void FrmMain::begin() {
         ui::services().dialogs->message(this, QString::fromStdString(refusal));
         return;
     }
-    PresenterState& s = State();
-    s.TestPath = JoinPath(ui::ToPath(File4->path()), ui::ToPath(selected));
-    s.TakerName = TrimRight(ui::ToPath(txtName->text()));
-
-    const IoStatus read = ReadTestSettings();
-    if (!read) {
-        ui::services().dialogs->message(
-            this, "This test could not be opened.\n" + ui::FromPath(s.TestPath));
+    const std::string path = JoinPath(ui::ToPath(File4->path()), ui::ToPath(selected));
+    OpenTest test;
+    if (!OpenTestAt(path, testsFolder_, &test)) {
+        ui::services().dialogs->message(this, "This test could not be opened.\n" + ui::FromPath(path));
         return;
     }
-    runTest();
+    test.TakerName = TrimRight(ui::ToPath(txtName->text()));
+    runTest(std::move(test));
 }
 
-void FrmMain::runTest() {
+void FrmMain::runTest(OpenTest test) {
     {
-        FrmTakeTest test(Check1->isChecked(), this);
+        FrmTakeTest window(std::move(test), Check1->isChecked(), this);
         // While the test runs it follows the sounds box, and this window becoming
         // active zeroes its elapsed seconds.
-        connect(Check1, &QCheckBox::toggled, &test, &FrmTakeTest::setPlaySounds);
-        connect(this, &FrmMain::activated, &test, &FrmTakeTest::zeroElapsedSeconds);
-        ui::ExecModal(&test);
+        connect(Check1, &QCheckBox::toggled, &window, &FrmTakeTest::setPlaySounds);
+        connect(this, &FrmMain::activated, &window, &FrmTakeTest::zeroElapsedSeconds);
+        ui::ExecModal(&window);
     }
     // Back from the test: this window is active again.
     activateWindow();

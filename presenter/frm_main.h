@@ -3,6 +3,8 @@
 
 #include <QMainWindow>
 
+#include <string>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -16,12 +18,17 @@ class PictureBox;
 
 namespace quorvel::presenter {
 
+struct OpenTest;
+
 class FrmMain : public QMainWindow {
     Q_OBJECT
 public:
     // Sets the start-up paths from the current working folder and lists its tests.
     explicit FrmMain(QWidget* parent = nullptr);
     ~FrmMain() override;
+
+    const std::string& testsFolder() const { return testsFolder_; }
+    const std::string& helpPath() const { return helpPath_; }
 
 signals:
     void activated();  // the window has become the active window
@@ -36,7 +43,7 @@ protected:
 
 private:
     void buildMenus();
-    void runTest();
+    void runTest(OpenTest test);
 
     QLabel* Label16;
     ui::FileListBox* File4;
@@ -46,6 +53,9 @@ private:
     QCheckBox* Check1;
     QPushButton* Command9;
     ui::PictureBox* Image1;
+
+    std::string testsFolder_;  // the folder listed; its tests are the ones begun
+    std::string helpPath_;
 };
 
 }  // namespace quorvel::presenter

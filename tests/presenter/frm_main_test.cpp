@@ -1,5 +1,5 @@
 // The presenter's main window: start-up, the test list and logo preview, the tests
-// folder, the Begin checks and reading a test's settings.
+// folder, the Begin checks and the test it opens for the test window.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,8 +20,8 @@
 #include "controls.h"
 #include "frm_main.h"
 #include "frm_take_test.h"
+#include "open_test.h"
 #include "paths.h"
-#include "presenter_state.h"
 #include "test_doubles.h"
 #include "test_record.h"
 #include "windows.h"
@@ -57,7 +57,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         previousCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        State() = PresenterState{};
+        // The test window Begin runs is left at once, after noting what it was given.
+        services.modals.always["frmTakeTest"] = [this](QDialog* d) {
+            opened.push_back(static_cast<FrmTakeTest*>(d)->openTest());
+        };
     }
     void TearDown() override { QDir::setCurrent(previousCwd); }
 
@@ -90,6 +93,7 @@ protected:
     QTemporaryDir dir;
     QString previousCwd;
     ui::TestServices services;
+    std::vector<OpenTest> opened;  // the tests handed to test windows, in order
 };
 
 TEST_F(FrmMainTest, StartupCreatesTheTestsFolderAndShowsEveryControl) {
@@ -97,8 +101,8 @@ TEST_F(FrmMainTest, StartupCreatesTheTestsFolderAndShowsEveryControl) {
     EXPECT_TRUE(QDir(tests()).exists());
     EXPECT_EQ(w.windowTitle(), "Quorvel DOVETTO v2.01");
     EXPECT_EQ(w.objectName(), "frmMain");
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(tests()));
-    EXPECT_EQ(State().HelpPath, ui::ToPath(dir.filePath("help/index.html")));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(tests()));
+    EXPECT_EQ(w.helpPath(), ui::ToPath(dir.filePath("help/index.html")));
 
     EXPECT_EQ(w.findChild<QLabel*>("Label16")->text(), "Select Test to Take");
     EXPECT_EQ(w.findChild<QLabel*>("Label15")->text(), "Your Name");
@@ -130,7 +134,7 @@ TEST_F(FrmMainTest, AnExistingFolderOfAnotherCaseIsUsedNotDuplicated) {
     WriteTest(dir.filePath("Tests/Geometry.tst"), "");
     FrmMain w;
     EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains("tests"));
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(dir.filePath("Tests")));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(dir.filePath("Tests")));
     EXPECT_EQ(w.findChild<ui::FileListBox*>("File4")->count(), 1);
 }
 
@@ -173,7 +177,7 @@ TEST_F(FrmMainTest, BeginChecksTheTestThenTheNameInThatOrder) {
                             "Your name is required to take a test."};
     for (int i = 0; i < 11; ++i) expected << badName;
     EXPECT_EQ(services.dialogs.messages(), expected);
-    EXPECT_TRUE(State().TestPath.empty());  // nothing was started
+    EXPECT_TRUE(opened.empty());  // nothing was started
 }
 
 TEST_F(FrmMainTest, EnterInTheNameBoxBegins) {
@@ -190,9 +194,10 @@ TEST_F(FrmMainTest, BeginReadsTheSettingsOfTheSelectedTest) {
     typeName(w, "Ana Lima   ");
     clickBegin(w);
     EXPECT_TRUE(services.dialogs.messages().isEmpty());
-    EXPECT_EQ(State().TestPath, ui::ToPath(tests() + "/Algebra 1.tst"));
-    EXPECT_EQ(State().TakerName, "Ana Lima");
-    const TestSettings& s = State().Settings;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Path, ui::ToPath(tests() + "/Algebra 1.tst"));
+    EXPECT_EQ(opened[0].TakerName, "Ana Lima");
+    const TestSettings& s = opened[0].Settings;
     EXPECT_EQ(s.RandomQuestions, 1);
     EXPECT_EQ(s.SameNumQs, 0);
     EXPECT_EQ(s.AllowPrint, 1);
@@ -209,8 +214,9 @@ TEST_F(FrmMainTest, ANameOfSpacesPassesAndBecomesEmpty) {
     typeName(w, "   ");
     clickBegin(w);
     EXPECT_TRUE(services.dialogs.messages().isEmpty());
-    EXPECT_EQ(State().TakerName, "");
-    EXPECT_EQ(State().TestPath, ui::ToPath(tests() + "/Spelling.tst"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].TakerName, "");
+    EXPECT_EQ(opened[0].Path, ui::ToPath(tests() + "/Spelling.tst"));
 }
 
 TEST_F(FrmMainTest, BeginOnAnUnreadableTestSaysSoAndStartsNothing) {
@@ -242,18 +248,18 @@ TEST_F(FrmMainTest, SelectingTheTestsLocation) {
     EXPECT_EQ(box.title, "Set test path");
     EXPECT_EQ(box.defaultText, tests());
     EXPECT_EQ(box.position, QPoint(w.width() / 2, w.height() / 2));
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(tests()));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(tests()));
 
     services.dialogs.inputAnswers = {dir.filePath("nowhere")};
     set->trigger();
     EXPECT_EQ(services.dialogs.messages(),
               QStringList{"The path you specified is either invalid or not available"});
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(tests()));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(tests()));
     EXPECT_EQ(list->count(), 2);
 
     services.dialogs.inputAnswers = {dir.filePath("other")};
     set->trigger();
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(dir.filePath("other")));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(dir.filePath("other")));
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "History.tst");
 }

@@ -24,8 +24,8 @@
 #include "field_cipher.h"
 #include "frm_main.h"
 #include "frm_take_test.h"
+#include "open_test.h"
 #include "paths.h"
-#include "presenter_state.h"
 #include "score_log.h"
 #include "test_doubles.h"
 #include "test_record.h"
@@ -94,7 +94,6 @@ protected:
         previousCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         QDir(dir.path()).mkdir("tests");
-        State() = PresenterState{};
         EncryptionActive = 0;
         // Every screen before the questions is left with its one button.
         services.modals.always["Form2"] = [this](QDialog* d) {
@@ -641,8 +640,9 @@ TEST_F(TakeTestTest, TheReportShowsTheSystemsDateAndTimeTheLogItsCutForms) {
 
 TEST_F(TakeTestTest, WithoutTheRunningScoreItsFrameStays) {
     for (const bool allowed : {true, false}) {
-        State().Settings.AllowViewRealTimeScore = allowed ? 1 : 0;
-        FrmTakeTest w(true);
+        OpenTest test;
+        test.Settings.AllowViewRealTimeScore = allowed ? 1 : 0;
+        FrmTakeTest w(test, true);
         EXPECT_EQ(w.findChild<QWidget*>("scoreBar")->isHidden(), !allowed) << allowed;
         EXPECT_EQ(w.findChild<QWidget*>("lblScore")->isHidden(), !allowed) << allowed;
         EXPECT_FALSE(w.findChild<QWidget*>("Shape1")->isHidden()) << allowed;
