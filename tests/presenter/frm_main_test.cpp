@@ -307,6 +307,44 @@ TEST_F(FrmMainTest, BecomingActiveZeroesTheElapsedSeconds) {
     EXPECT_EQ(after, 0);
 }
 
+// ---- Opening a test ----
+
+TEST(OpenTestAt, ReadsTheTestAtThePathGivenOrLeavesTheValueAsItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = ui::ToPath(dir.path());
+    struct Case { std::string file, owner, options; std::int16_t allowPrint; };
+    const Case cases[] = {{"First.tst", "Ms Rivera", "0000", 0},
+                          {"Second.tst", "Mr Okafor", "0001", 1}};
+    for (const Case& c : cases) {
+        TestRecord h{};
+        SetField(header::Owner(h), c.owner);
+        SetField(h.Options, c.options);
+        SetField(header::InstructionsFile(h), "C:\\Quorvel\\" + TestNameOf(c.file) + ".txt");
+        ASSERT_TRUE(CreateTestFile(JoinPath(folder, c.file), h).ok);
+    }
+    for (const Case& c : cases) {
+        OpenTest test;
+        test.TakerName = "Ana";
+        ASSERT_TRUE(OpenTestAt(JoinPath(folder, c.file), folder, &test).ok) << c.file;
+        EXPECT_EQ(test.Path, JoinPath(folder, c.file));
+        EXPECT_EQ(test.TestsFolder, folder);
+        EXPECT_EQ(Trim(FieldText(header::Owner(test.Header))), c.owner);
+        EXPECT_EQ(test.Settings.AllowPrint, c.allowPrint) << c.file;
+        EXPECT_EQ(test.Settings.InstructionsPath, JoinPath(folder, TestNameOf(c.file) + ".txt"));
+        EXPECT_EQ(test.TakerName, "Ana");  // the caller's to fill
+    }
+
+    OpenTest kept;
+    kept.Path = "/elsewhere/Kept.tst";
+    SetField(header::Owner(kept.Header), "Mx Kept");
+    EXPECT_FALSE(OpenTestAt(JoinPath(folder, "Gone.tst"), folder, &kept).ok);
+    EXPECT_EQ(kept.Path, "/elsewhere/Kept.tst");
+    EXPECT_EQ(Trim(FieldText(header::Owner(kept.Header))), "Mx Kept");
+    EXPECT_TRUE(kept.TestsFolder.empty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("Gone.tst")));  // reading never creates
+}
+
 // ---- Settings read from a header ----
 
 TestRecord Header(const std::string& options, std::int16_t shuffle = 0) {

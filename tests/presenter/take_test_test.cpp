@@ -331,6 +331,39 @@ TEST_F(TakeTestTest, APlainTestOfAllThreeKindsFromIntroToLog) {
     EXPECT_EQ(nextElapsed, 0);
 }
 
+TEST_F(TakeTestTest, TheTestSelectedIsTheOneTaken) {
+    TestDesign capitals;
+    capitals.name = "Capitals";
+    capitals.questions = CapitalsQuestions(2);
+    capitals.flags[DontShuffle] = true;
+    write(capitals);
+    TestDesign science;
+    science.name = "Science";
+    science.owner = "Mr Okafor";
+    science.questions = MixedQuestions();
+    science.flags[DontShuffle] = true;
+    write(science);
+
+    for (const TestDesign* design : {&science, &capitals}) {  // the second listed, then the first
+        const QString name = QString::fromStdString(design->name);
+        asked.clear();
+        QString title;
+        take(name, [&](FrmTakeTest* w) {
+            title = w->windowTitle();
+            answerAll(w, [](int) { return true; });
+        });
+        std::vector<std::string> expected;
+        for (const Question& q : design->questions) expected.push_back(q.text);
+        EXPECT_EQ(asked, expected) << design->name;
+        EXPECT_EQ(introName, name);
+        EXPECT_EQ(introOwner, QString::fromStdString(design->owner));
+        EXPECT_EQ(title, "[Quorvel] - TEST: " + testsFolder() + "/" + name + ".tst     NAME: Ana");
+        ASSERT_FALSE(log().empty());
+        EXPECT_EQ(text(log().back().LogTestName, 50), design->name);
+    }
+    EXPECT_EQ(log().size(), 2u);
+}
+
 TEST_F(TakeTestTest, AnEncryptedTestShowsItsDecipheredTexts) {
     TestDesign design;
     design.name = "Secret";
