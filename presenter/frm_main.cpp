@@ -11,28 +11,24 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <utility>
+
 #include "artwork.h"
 #include "controls.h"
 #include "frm_about.h"
 #include "frm_take_test.h"
+#include "open_test.h"
 #include "paths.h"
-#include "presenter_state.h"
 #include "services.h"
+#include "startup.h"
 #include "windows.h"
 
 namespace quorvel::presenter {
-
-namespace {
-FrmMain* g_mainWindow = nullptr;
-}
-
-FrmMain* MainWindow() { return g_mainWindow; }
 
 FrmMain::FrmMain(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint) {
-    g_mainWindow = this;
     setObjectName("frmMain");
     setWindowTitle("Quorvel DOVETTO v2.01");
 
@@ -97,8 +93,10 @@ FrmMain::FrmMain(QWidget* parent)
     connect(txtName, &QLineEdit::returnPressed, this, &FrmMain::begin);  // Enter begins
 
     // Start-up: help page, tests folder (created when missing), the list of tests.
-    InitStartupPaths(QDir::currentPath().toStdString());
-    if (!File4->setPath(ui::FromPath(State().TestsFolder))) {
+    const StartupPaths paths = StartupPathsIn(QDir::currentPath().toStdString());
+    testsFolder_ = paths.TestsFolder;
+    helpPath_ = paths.HelpPath;
+    if (!File4->setPath(ui::FromPath(testsFolder_))) {
         // The folder could neither be found nor created; the list stays empty.
     }
 
@@ -107,9 +105,7 @@ FrmMain::FrmMain(QWidget* parent)
     ui::CenterForm(this);
 }
 
-FrmMain::~FrmMain() {
-    if (g_mainWindow == this) g_mainWindow = nullptr;
-}
+FrmMain::~FrmMain() = default;
 
 void FrmMain::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
@@ -136,7 +132,7 @@ void FrmMain::buildMenus() {
         QApplication::quit();
     });
     connect(helpFile, &QAction::triggered, this,
-            [this] { ui::LaunchDocument(this, ui::FromPath(State().HelpPath)); });
+            [this] { ui::LaunchDocument(this, ui::FromPath(helpPath_)); });
     connect(web, &QAction::triggered, this,
             [this] { ui::LaunchDocument(this, QString::fromLatin1(ui::kMakerWebSite)); });
     connect(about, &QAction::triggered, this, [this] {
@@ -146,10 +142,8 @@ void FrmMain::buildMenus() {
     });
 }
 
-bool FrmMain::playSounds() const { return Check1->isChecked(); }
-
 bool FrmMain::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) State().ElapsedSeconds = 0;
+    if (e->type() == QEvent::WindowActivate) emit activated();
     return QMainWindow::event(e);
 }
 
@@ -158,20 +152,20 @@ void FrmMain::showLogoPreview() {
     const QString name = File4->selectedFileName();
     if (name.isEmpty()) return;
     const std::string logo = TestNameOf(ui::ToPath(name)) + ".bmp";
-    if (auto found = FindFileIgnoringCase(State().TestsFolder, logo))
+    if (auto found = FindFileIgnoringCase(testsFolder_, logo))
         Image3->loadPicture(ui::FromPath(*found));  // a picture that fails to load is ignored
 }
 
 void FrmMain::selectLocation() {
     const QPoint corner(width() / 2, height() / 2);
     const std::optional<QString> answer = ui::services().dialogs->inputText(
-        this, "Enter location for tests.", "Set test path", ui::FromPath(State().TestsFolder), corner);
+        this, "Enter location for tests.", "Set test path", ui::FromPath(testsFolder_), corner);
     if (!answer) return;  // Cancel keeps everything as it was
     if (!File4->setPath(*answer)) {
         ui::services().dialogs->message(this, "The path you specified is either invalid or not available");
         return;
     }
-    State().TestsFolder = ui::ToPath(File4->path());
+    testsFolder_ = ui::ToPath(File4->path());
     Image3->setPicture(Image1->picture());
 }
 
@@ -182,26 +176,26 @@ void FrmMain::begin() {
         ui::services().dialogs->message(this, QString::fromStdString(refusal));
         return;
     }
-    PresenterState& s = State();
-    s.TestPath = JoinPath(ui::ToPath(File4->path()), ui::ToPath(selected));
-    s.TakerName = TrimRight(ui::ToPath(txtName->text()));
-
-    const IoStatus read = ReadTestSettings();
-    if (!read) {
-        ui::services().dialogs->message(
-            this, "This test could not be opened.\n" + ui::FromPath(s.TestPath));
+    const std::string path = JoinPath(ui::ToPath(File4->path()), ui::ToPath(selected));
+    OpenTest test;
+    if (!OpenTestAt(path, testsFolder_, &test)) {
+        ui::services().dialogs->message(this, "This test could not be opened.\n" + ui::FromPath(path));
         return;
     }
-    runTest();
+    test.TakerName = TrimRight(ui::ToPath(txtName->text()));
+    runTest(std::move(test));
 }
 
-void FrmMain::runTest() {
+void FrmMain::runTest(OpenTest test) {
     {
-        FrmTakeTest test(this);
-        ui::ExecModal(&test);
+        FrmTakeTest window(std::move(test), Check1->isChecked(), this);
+        // While the test runs it follows the sounds box, and this window becoming
+        // active zeroes its elapsed seconds.
+        connect(Check1, &QCheckBox::toggled, &window, &FrmTakeTest::setPlaySounds);
+        connect(this, &FrmMain::activated, &window, &FrmTakeTest::zeroElapsedSeconds);
+        ui::ExecModal(&window);
     }
     // Back from the test: this window is active again.
-    State().ElapsedSeconds = 0;
     activateWindow();
 }
 

@@ -3,6 +3,8 @@
 
 #include <QMainWindow>
 
+#include <string>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -16,6 +18,8 @@ class PictureBox;
 
 namespace quorvel::presenter {
 
+struct OpenTest;
+
 class FrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -23,7 +27,11 @@ public:
     explicit FrmMain(QWidget* parent = nullptr);
     ~FrmMain() override;
 
-    bool playSounds() const;  // "Play sounds during test", read at each sound
+    const std::string& testsFolder() const { return testsFolder_; }
+    const std::string& helpPath() const { return helpPath_; }
+
+signals:
+    void activated();  // the window has become the active window
 
 public slots:
     void begin();            // "&Begin"
@@ -35,7 +43,7 @@ protected:
 
 private:
     void buildMenus();
-    void runTest();
+    void runTest(OpenTest test);
 
     QLabel* Label16;
     ui::FileListBox* File4;
@@ -45,9 +53,9 @@ private:
     QCheckBox* Check1;
     QPushButton* Command9;
     ui::PictureBox* Image1;
-};
 
-// The main window while the presenter runs (null before it is made).
-FrmMain* MainWindow();
+    std::string testsFolder_;  // the folder listed; its tests are the ones begun
+    std::string helpPath_;
+};
 
 }  // namespace quorvel::presenter

@@ -16,11 +16,9 @@
 #include "frm_big.h"
 #include "frm_ci.h"
 #include "frm_instructions.h"
-#include "frm_main.h"
 #include "frm_num_of_q.h"
 #include "frm_score.h"
 #include "paths.h"
-#include "presenter_state.h"
 #include "question_print.h"
 #include "services.h"
 #include "windows.h"
@@ -74,16 +72,19 @@ QString FromStd(const std::string& fileText) { return ui::FromFileText(fileText)
 
 }  // namespace
 
-FrmTakeTest::FrmTakeTest(QWidget* parent)
+FrmTakeTest::FrmTakeTest(OpenTest test, bool playSounds, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      test_(std::move(test)),
+      record_(test_.Header),
+      playSounds_(playSounds) {
     setObjectName("frmTakeTest");
     setWindowTitle("Taking Test >> ");
     setModal(true);
     buildControls();
 
     // The window loads: its buttons follow the test's settings.
-    const TestSettings& s = State().Settings;
+    const TestSettings& s = test_.Settings;
     ui::SetTiledBackground(this, ui::TextureTile());
     if (!s.AllowPrint) Command3->setEnabled(false);
     if (!s.AllowExit) Command2->setEnabled(false);
@@ -263,7 +264,7 @@ void FrmTakeTest::closeEvent(QCloseEvent* event) {
     // The close box acts as "Exit Test" when leaving is allowed, and does nothing
     // otherwise, so no run is left without its rules.
     event->ignore();
-    if (State().Settings.AllowExit && !run_.Ended) exitTest();
+    if (test_.Settings.AllowExit && !run_.Ended) exitTest();
 }
 
 void FrmTakeTest::reject() {
@@ -271,7 +272,7 @@ void FrmTakeTest::reject() {
         QDialog::reject();
         return;
     }
-    if (State().Settings.AllowExit && !run_.Ended && modalDepth_ == 0) exitTest();
+    if (test_.Settings.AllowExit && !run_.Ended && modalDepth_ == 0) exitTest();
 }
 
 void FrmTakeTest::keyPressEvent(QKeyEvent* event) {
@@ -314,35 +315,35 @@ void FrmTakeTest::endRun() {
 void FrmTakeTest::startRun() {
     if (started_ || run_.Running == 1) return;
     started_ = true;
-    PresenterState& s = State();
+    const TestSettings& settings = test_.Settings;
 
     StartRun(run_);
     ui::CenterForm(this);
     if (!readRecord(1)) return;
-    TakeHeader(run_, s.Record, s.TestPath);
+    TakeHeader(run_, record_, test_.Path);
 
-    EncryptionActive = s.Settings.Encrypted == 1 ? 1 : 0;
+    EncryptionActive = settings.Encrypted == 1 ? 1 : 0;
 
     const QString testName = QString::fromStdString(run_.TestName);
-    const QString owner = FromStd(Trim(DecryptField(FieldText(header::Owner(s.Record)))));
+    const QString owner = FromStd(Trim(DecryptField(FieldText(header::Owner(record_)))));
 
     hideForScreens(true);
     {
         Form2 intro(this);
-        intro.fill(testName, owner, ui::FromPath(s.TestsFolder));
+        intro.fill(testName, owner, ui::FromPath(test_.TestsFolder));
         whileModal([&] { ui::ExecModal(&intro); });
     }
-    if (s.Settings.ShowInstructions == 1) {
+    if (settings.ShowInstructions == 1) {
         // A missing or unreadable instructions file skips the screen.
         FrmInstructions instructions(this);
-        if (instructions.loadInstructions(ui::FromPath(s.Settings.InstructionsPath)))
+        if (instructions.loadInstructions(ui::FromPath(settings.InstructionsPath)))
             whileModal([&] { ui::ExecModal(&instructions); });
     }
     hideForScreens(false);
     resetQuestionView();
 
     long records = 0;
-    if (!CountTestRecords(s.TestPath, &records)) {
+    if (!CountTestRecords(test_.Path, &records)) {
         failRead();
         return;
     }
@@ -355,7 +356,7 @@ void FrmTakeTest::startRun() {
         return;
     }
 
-    std::int32_t count = FixedQuestionCount(s.Settings, run_.AvailableCount);
+    std::int32_t count = FixedQuestionCount(settings, run_.AvailableCount);
     if (count < 0) {
         FrmNumOfQ dialog(this);
         dialog.prepare(run_.AvailableCount);
@@ -367,7 +368,7 @@ void FrmTakeTest::startRun() {
 
     // The clock of the run counts from 0, whatever came before: the time limit does
     // not depend on the main window having been activated in between.
-    s.ElapsedSeconds = 0;
+    run_.ElapsedSeconds = 0;
     Timer1->setInterval(1000);
     run_.ShownNumber = 1;
     updateScore();
@@ -377,11 +378,11 @@ void FrmTakeTest::startRun() {
 
 bool FrmTakeTest::readRecord(long record) {
     TestRecord buffer{};
-    if (!ReadTestRecord(State().TestPath, record, &buffer)) {
+    if (!ReadTestRecord(test_.Path, record, &buffer)) {
         failRead();
         return false;
     }
-    State().Record = buffer;
+    record_ = buffer;
     return true;
 }
 
@@ -390,7 +391,7 @@ void FrmTakeTest::failRead() {
     run_.Ended = true;
     Timer1->setInterval(0);
     ui::services().dialogs->message(this, "This test could not be opened.\n" +
-                                              ui::FromPath(State().TestPath));
+                                              ui::FromPath(test_.Path));
     endRun();
 }
 
@@ -404,9 +405,8 @@ void FrmTakeTest::resetQuestionView() {
         setChoiceText(i, QString());
     }
     selectAnswer(-1);
-    const PresenterState& s = State();
-    setWindowTitle("[Quorvel] - TEST: " + ui::FromPath(s.TestPath) + "     NAME: " +
-                   ui::FromPath(s.TakerName));
+    setWindowTitle("[Quorvel] - TEST: " + ui::FromPath(test_.Path) + "     NAME: " +
+                   ui::FromPath(test_.TakerName));
 }
 
 void FrmTakeTest::setChoiceText(int index, const QString& text) {
@@ -417,21 +417,20 @@ void FrmTakeTest::setChoiceText(int index, const QString& text) {
 }
 
 void FrmTakeTest::showNextQuestion() {
-    PresenterState& s = State();
     Label1->setText(QString::fromStdString(CounterText(run_.ShownNumber, run_.QuestionCount)));
     const RunSources sources{[] { return ui::services().random->next(); },
                              [] { return ui::services().clock->now().time().second(); }};
-    DrawNextRecord(run_, s.Settings, sources);
+    DrawNextRecord(run_, test_.Settings, sources);
     if (!readRecord(run_.CurrentRecord)) return;
     resetQuestionView();
 
-    lblQuestion->setText(FromStd(Trim(DecryptField(FieldText(s.Record.Question)))));
+    lblQuestion->setText(FromStd(Trim(DecryptField(FieldText(record_.Question)))));
 
-    const std::string kind = DecryptField(FieldText(s.Record.Kind));
+    const std::string kind = DecryptField(FieldText(record_.Kind));
     switch (KindForDisplay(kind)) {
     case ShownKind::Multiple: {
-        run_.AnswerOrder = DrawChoiceOrder(s.Settings, sources);
-        const auto texts = LayOutChoices(s.Record, run_.AnswerOrder);
+        run_.AnswerOrder = DrawChoiceOrder(test_.Settings, sources);
+        const auto texts = LayOutChoices(record_, run_.AnswerOrder);
         for (int i = 0; i < 5; ++i) setChoiceText(i, FromStd(TrimRight(texts[i])));
         for (int i = 4; i >= 2; --i)
             if (IsBlank(texts[i])) answers_[i]->hide();
@@ -479,7 +478,6 @@ void FrmTakeTest::selectAnswer(int index) {
 
 void FrmTakeTest::nextStep() {
     if (run_.Ended || run_.Running != 1 || run_.QuestionCount == 0) return;
-    PresenterState& s = State();
     const int selected = selectedAnswer();
     if (selected < 0) {
         whileModal([&] { ui::services().dialogs->message(this, kSelectAnswerText); });
@@ -487,10 +485,10 @@ void FrmTakeTest::nextStep() {
         return;
     }
 
-    const std::string kind = DecryptField(FieldText(s.Record.Kind));
+    const std::string kind = DecryptField(FieldText(record_.Kind));
     run_.GivenAnswer = GivenAnswerFor(ui::ToFileText(labels_[selected]->text()),
                                       ui::ToFileText(txtANswer->text()), kind);
-    const bool correct = ExpectedAnswer(s.Record) == run_.GivenAnswer;
+    const bool correct = ExpectedAnswer(record_) == run_.GivenAnswer;
     if (correct) ++run_.CorrectCount;
 
     const Feedback feedback = FeedbackFor(correct ? run_.OnCorrect : run_.OnIncorrect);
@@ -499,7 +497,7 @@ void FrmTakeTest::nextStep() {
         if (feedback.window == FeedbackWindow::Small) {
             FrmCI verdict(this);
             verdict.showVerdict(correct);
-            verdict.setAllowPrint(s.Settings.AllowPrint == 1);
+            verdict.setAllowPrint(test_.Settings.AllowPrint == 1);
             connect(&verdict, &FrmCI::printRequested, this, [this] { printQuestion(true); });
             whileModal([&] { ui::ExecModal(&verdict); });
         } else {
@@ -510,13 +508,13 @@ void FrmTakeTest::nextStep() {
                 content.countLine = QString::fromStdString(CorrectCountText(run_.CorrectCount));
             content.showExplanation = feedback.showExplanation;
             if (feedback.showExplanation)
-                content.explanation = FromStd(Trim(DecryptField(FieldText(s.Record.Explanation))));
+                content.explanation = FromStd(Trim(DecryptField(FieldText(record_.Explanation))));
             content.showCorrectAnswer = feedback.showCorrectAnswer;
             if (feedback.showCorrectAnswer)
-                content.correctAnswer = FromStd(Trim(DecryptField(FieldText(s.Record.Answer))));
+                content.correctAnswer = FromStd(Trim(DecryptField(FieldText(record_.Answer))));
             FrmBig big(this);
             big.fill(content);
-            big.setAllowPrint(s.Settings.AllowPrint == 1);
+            big.setAllowPrint(test_.Settings.AllowPrint == 1);
             connect(&big, &FrmBig::printRequested, this, [this] { printQuestion(true); });
             whileModal([&] { ui::ExecModal(&big); });
         }
@@ -541,10 +539,13 @@ void FrmTakeTest::updateScore() {
         showNextQuestion();
 }
 
+void FrmTakeTest::setPlaySounds(bool on) { playSounds_ = on; }
+
+void FrmTakeTest::zeroElapsedSeconds() { run_.ElapsedSeconds = 0; }
+
 void FrmTakeTest::playSound(const char* name) {
-    FrmMain* main = MainWindow();
-    if (main && !main->playSounds()) return;
-    const std::string folder = State().TestsFolder;
+    if (!playSounds_) return;
+    const std::string& folder = test_.TestsFolder;
     const std::string path = FindFileIgnoringCase(folder, name).value_or(JoinPath(folder, name));
     ui::services().sound->play(ui::FromPath(path));
 }
@@ -559,9 +560,9 @@ void FrmTakeTest::whileModal(const std::function<void()>& show) {
 
 void FrmTakeTest::onTick() {
     if (run_.Ended) return;
-    Tick(run_, State().ElapsedSeconds);
+    Tick(run_, run_.ElapsedSeconds);
     lblElapsedTime->setText(QString::fromStdString(ElapsedTimeText(run_)));
-    if (!TimeIsUp(State().Settings, run_.QuestionCount, State().ElapsedSeconds)) return;
+    if (!TimeIsUp(test_.Settings, run_.QuestionCount, run_.ElapsedSeconds)) return;
     Timer1->setInterval(0);  // the clock stops at the limit
     if (modalDepth_ > 0) {
         timeUpPending_ = true;  // acted on when the open window closes
@@ -587,12 +588,11 @@ void FrmTakeTest::finishTest() {
     if (run_.Ended) return;
     run_.Ended = true;
     Timer1->setInterval(0);
-    PresenterState& s = State();
 
     const int score = ScoreFor(run_.CorrectCount, run_.QuestionCount);
     run_.ScorePercent = static_cast<float>(score);
-    run_.TestName = TestNameOf(s.TestPath);
-    const std::string logPath = LogPathFor(s.TestsFolder, s.TakerName);
+    run_.TestName = TestNameOf(test_.Path);
+    const std::string logPath = LogPathFor(test_.TestsFolder, test_.TakerName);
     const QDateTime now = ui::services().clock->now();
     const IoStatus logged =
         LogFinishedRun(logPath, ui::ToFileText(QString::fromStdString(run_.TestName)), score,
@@ -603,28 +603,28 @@ void FrmTakeTest::finishTest() {
             ui::services().dialogs->message(this, QString(kScoreNotSavedText) + "\n" + ui::FromPath(logPath));
         });
     }
-    s.FinalScore = static_cast<std::int16_t>(score);
+    run_.FinalScore = static_cast<std::int16_t>(score);
 
-    if (s.Settings.AllowEndScore == 1) {
+    if (test_.Settings.AllowEndScore == 1) {
         FrmScore report(this);
         const QDateTime at = ui::services().clock->now();
         TestRecord header{};
         int passing = 75;
-        if (ReadTestRecord(s.TestPath, 1, &header)) {
-            s.Record = header;
+        if (ReadTestRecord(test_.Path, 1, &header)) {
+            record_ = header;
             passing = PassingScoreOf(header);
         }
-        report.fill(QString::fromStdString(TestNameOf(s.TestPath)), ui::FromPath(s.TakerName),
-                    ReportDateText(at), ReportTimeText(at), MakeScoreReport(passing, s.FinalScore));
-        report.setAllowPrint(s.Settings.AllowPrint == 1);
-        report.setPdfFolder(ui::FromPath(s.TestsFolder));
+        report.fill(QString::fromStdString(TestNameOf(test_.Path)), ui::FromPath(test_.TakerName),
+                    ReportDateText(at), ReportTimeText(at), MakeScoreReport(passing, run_.FinalScore));
+        report.setAllowPrint(test_.Settings.AllowPrint == 1);
+        report.setPdfFolder(ui::FromPath(test_.TestsFolder));
         whileModal([&] { ui::ExecModal(&report); });
     }
     endRun();
 }
 
 void FrmTakeTest::exitTest() {
-    if (run_.Ended || !State().Settings.AllowExit) return;
+    if (run_.Ended || !test_.Settings.AllowExit) return;
     bool leave = false;
     whileModal([&] {
         leave = ui::services().dialogs->askYesNo(this, kConfirmExitText);
@@ -637,20 +637,19 @@ void FrmTakeTest::exitTest() {
 // ---- Printing ----------------------------------------------------------------------
 
 void FrmTakeTest::printQuestion(bool markAnswers) {
-    if (!State().Settings.AllowPrint) return;
-    const PresenterState& s = State();
+    if (!test_.Settings.AllowPrint) return;
     QuestionOnScreen shown;
-    shown.testName = QString::fromStdString(TestNameOf(s.TestPath));
+    shown.testName = QString::fromStdString(TestNameOf(test_.Path));
     shown.counter = Label1->text();
     shown.question = lblQuestion->text();
     for (int i = 0; i < 5; ++i) shown.choices[i] = labels_[i]->text();
     shown.selected = selectedAnswer();
     shown.typedAnswer = txtANswer->text();
-    shown.kind = FromStd(DecryptField(FieldText(s.Record.Kind)));
-    shown.correctAnswer = FromStd(Trim(DecryptField(FieldText(s.Record.Answer))));
-    shown.explanation = FromStd(Trim(DecryptField(FieldText(s.Record.Explanation))));
+    shown.kind = FromStd(DecryptField(FieldText(record_.Kind)));
+    shown.correctAnswer = FromStd(Trim(DecryptField(FieldText(record_.Answer))));
+    shown.explanation = FromStd(Trim(DecryptField(FieldText(record_.Explanation))));
     const ui::PrintJob job = BuildQuestionPrint(shown, markAnswers);
-    whileModal([&] { ui::services().printer->printJob(this, job, ui::FromPath(s.TestsFolder)); });
+    whileModal([&] { ui::services().printer->printJob(this, job, ui::FromPath(test_.TestsFolder)); });
     if (!markAnswers) settleTimeUp();
 }
 

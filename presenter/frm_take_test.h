@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "open_test.h"
 #include "test_run.h"
 
 class QButtonGroup;
@@ -23,12 +24,16 @@ namespace quorvel::presenter {
 class FrmTakeTest : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmTakeTest(QWidget* parent = nullptr);
+    // The window of one run of `test`; its buttons follow the test's settings.
+    FrmTakeTest(OpenTest test, bool playSounds, QWidget* parent = nullptr);
     ~FrmTakeTest() override;
 
+    const OpenTest& openTest() const { return test_; }
     const TestRun& run() const { return run_; }
 
 public slots:
+    void setPlaySounds(bool on);  // read at each sound
+    void zeroElapsedSeconds();    // the time limit counts on from 0
     void startRun();       // the start of a run (once per window)
     void nextStep();       // "&Next"
     void exitTest();       // "E&xit Test"
@@ -51,7 +56,7 @@ private:
     void finishTest();
     void endRun();                   // closes the window; Running = 0
     void failRead();                 // the test file could not be read
-    bool readRecord(long record);    // into the presenter's record buffer
+    bool readRecord(long record);    // into record_
     int selectedAnswer() const;      // 0..4, or -1
     void selectAnswer(int index);    // -1 selects none
     void setChoiceText(int index, const QString& text);
@@ -61,6 +66,9 @@ private:
     bool settleTimeUp();             // true when a pending time-out ended the run
     void hideForScreens(bool hidden);
 
+    const OpenTest test_;
+    TestRecord record_;              // receives every record read from the test file
+    bool playSounds_;
     TestRun run_;
     bool started_ = false;
     bool closing_ = false;

@@ -65,6 +65,8 @@ struct TestRun {
     float ScorePercent = 0;
     std::string GivenAnswer;
     int Hours = 0, Minutes = 0, Seconds = 0;
+    std::int32_t ElapsedSeconds = 0;  // seconds on the clock, measured against the time limit
+    std::int16_t FinalScore = 0;      // the score logged and reported at the end
     bool Ended = false;  // the run has finished or was left: nothing more may happen
 };
 

@@ -19,7 +19,6 @@
 #include "frm_main.h"
 #include "frm_take_test.h"
 #include "mdi_form1.h"
-#include "presenter_state.h"
 #include "score_log.h"
 #include "test_doubles.h"
 #include "test_record.h"
@@ -55,7 +54,6 @@ protected:
         previousCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         builder::State() = builder::BuilderState{};
-        presenter::State() = presenter::PresenterState{};
         EncryptionActive = 0;
     }
     void TearDown() override {

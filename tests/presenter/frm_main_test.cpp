@@ -1,5 +1,5 @@
 // The presenter's main window: start-up, the test list and logo preview, the tests
-// folder, the Begin checks and reading a test's settings.
+// folder, the Begin checks and the test it opens for the test window.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +19,9 @@
 
 #include "controls.h"
 #include "frm_main.h"
+#include "frm_take_test.h"
+#include "open_test.h"
 #include "paths.h"
-#include "presenter_state.h"
 #include "test_doubles.h"
 #include "test_record.h"
 #include "windows.h"
@@ -56,7 +57,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         previousCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        State() = PresenterState{};
+        // The test window Begin runs is left at once, after noting what it was given.
+        services.modals.always["frmTakeTest"] = [this](QDialog* d) {
+            opened.push_back(static_cast<FrmTakeTest*>(d)->openTest());
+        };
     }
     void TearDown() override { QDir::setCurrent(previousCwd); }
 
@@ -89,6 +93,7 @@ protected:
     QTemporaryDir dir;
     QString previousCwd;
     ui::TestServices services;
+    std::vector<OpenTest> opened;  // the tests handed to test windows, in order
 };
 
 TEST_F(FrmMainTest, StartupCreatesTheTestsFolderAndShowsEveryControl) {
@@ -96,8 +101,8 @@ TEST_F(FrmMainTest, StartupCreatesTheTestsFolderAndShowsEveryControl) {
     EXPECT_TRUE(QDir(tests()).exists());
     EXPECT_EQ(w.windowTitle(), "Quorvel DOVETTO v2.01");
     EXPECT_EQ(w.objectName(), "frmMain");
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(tests()));
-    EXPECT_EQ(State().HelpPath, ui::ToPath(dir.filePath("help/index.html")));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(tests()));
+    EXPECT_EQ(w.helpPath(), ui::ToPath(dir.filePath("help/index.html")));
 
     EXPECT_EQ(w.findChild<QLabel*>("Label16")->text(), "Select Test to Take");
     EXPECT_EQ(w.findChild<QLabel*>("Label15")->text(), "Your Name");
@@ -129,7 +134,7 @@ TEST_F(FrmMainTest, AnExistingFolderOfAnotherCaseIsUsedNotDuplicated) {
     WriteTest(dir.filePath("Tests/Geometry.tst"), "");
     FrmMain w;
     EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains("tests"));
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(dir.filePath("Tests")));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(dir.filePath("Tests")));
     EXPECT_EQ(w.findChild<ui::FileListBox*>("File4")->count(), 1);
 }
 
@@ -172,7 +177,7 @@ TEST_F(FrmMainTest, BeginChecksTheTestThenTheNameInThatOrder) {
                             "Your name is required to take a test."};
     for (int i = 0; i < 11; ++i) expected << badName;
     EXPECT_EQ(services.dialogs.messages(), expected);
-    EXPECT_TRUE(State().TestPath.empty());  // nothing was started
+    EXPECT_TRUE(opened.empty());  // nothing was started
 }
 
 TEST_F(FrmMainTest, EnterInTheNameBoxBegins) {
@@ -189,9 +194,10 @@ TEST_F(FrmMainTest, BeginReadsTheSettingsOfTheSelectedTest) {
     typeName(w, "Ana Lima   ");
     clickBegin(w);
     EXPECT_TRUE(services.dialogs.messages().isEmpty());
-    EXPECT_EQ(State().TestPath, ui::ToPath(tests() + "/Algebra 1.tst"));
-    EXPECT_EQ(State().TakerName, "Ana Lima");
-    const TestSettings& s = State().Settings;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Path, ui::ToPath(tests() + "/Algebra 1.tst"));
+    EXPECT_EQ(opened[0].TakerName, "Ana Lima");
+    const TestSettings& s = opened[0].Settings;
     EXPECT_EQ(s.RandomQuestions, 1);
     EXPECT_EQ(s.SameNumQs, 0);
     EXPECT_EQ(s.AllowPrint, 1);
@@ -208,8 +214,9 @@ TEST_F(FrmMainTest, ANameOfSpacesPassesAndBecomesEmpty) {
     typeName(w, "   ");
     clickBegin(w);
     EXPECT_TRUE(services.dialogs.messages().isEmpty());
-    EXPECT_EQ(State().TakerName, "");
-    EXPECT_EQ(State().TestPath, ui::ToPath(tests() + "/Spelling.tst"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].TakerName, "");
+    EXPECT_EQ(opened[0].Path, ui::ToPath(tests() + "/Spelling.tst"));
 }
 
 TEST_F(FrmMainTest, BeginOnAnUnreadableTestSaysSoAndStartsNothing) {
@@ -241,18 +248,18 @@ TEST_F(FrmMainTest, SelectingTheTestsLocation) {
     EXPECT_EQ(box.title, "Set test path");
     EXPECT_EQ(box.defaultText, tests());
     EXPECT_EQ(box.position, QPoint(w.width() / 2, w.height() / 2));
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(tests()));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(tests()));
 
     services.dialogs.inputAnswers = {dir.filePath("nowhere")};
     set->trigger();
     EXPECT_EQ(services.dialogs.messages(),
               QStringList{"The path you specified is either invalid or not available"});
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(tests()));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(tests()));
     EXPECT_EQ(list->count(), 2);
 
     services.dialogs.inputAnswers = {dir.filePath("other")};
     set->trigger();
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(dir.filePath("other")));
+    EXPECT_EQ(w.testsFolder(), ui::ToPath(dir.filePath("other")));
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "History.tst");
 }
@@ -282,11 +289,60 @@ TEST_F(FrmMainTest, HelpWebSiteAndAbout) {
 }
 
 TEST_F(FrmMainTest, BecomingActiveZeroesTheElapsedSeconds) {
+    makeTestsFolder();
     FrmMain w;
-    State().ElapsedSeconds = 42;
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &activate);
-    EXPECT_EQ(State().ElapsedSeconds, 0);
+    select(w, "Spelling.tst");  // no time limit
+    typeName(w, "Ana");
+    std::int32_t after = -1;
+    services.modals.always["frmTakeTest"] = [&](QDialog* d) {
+        auto* test = static_cast<FrmTakeTest*>(d);
+        test->startRun();
+        for (int i = 0; i < 42; ++i) services.tickers.last()->fire();
+        ASSERT_EQ(test->run().ElapsedSeconds, 42);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activate);
+        after = test->run().ElapsedSeconds;
+    };
+    clickBegin(w);
+    EXPECT_EQ(after, 0);
+}
+
+// ---- Opening a test ----
+
+TEST(OpenTestAt, ReadsTheTestAtThePathGivenOrLeavesTheValueAsItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = ui::ToPath(dir.path());
+    struct Case { std::string file, owner, options; std::int16_t allowPrint; };
+    const Case cases[] = {{"First.tst", "Ms Rivera", "0000", 0},
+                          {"Second.tst", "Mr Okafor", "0001", 1}};
+    for (const Case& c : cases) {
+        TestRecord h{};
+        SetField(header::Owner(h), c.owner);
+        SetField(h.Options, c.options);
+        SetField(header::InstructionsFile(h), "C:\\Quorvel\\" + TestNameOf(c.file) + ".txt");
+        ASSERT_TRUE(CreateTestFile(JoinPath(folder, c.file), h).ok);
+    }
+    for (const Case& c : cases) {
+        OpenTest test;
+        test.TakerName = "Ana";
+        ASSERT_TRUE(OpenTestAt(JoinPath(folder, c.file), folder, &test).ok) << c.file;
+        EXPECT_EQ(test.Path, JoinPath(folder, c.file));
+        EXPECT_EQ(test.TestsFolder, folder);
+        EXPECT_EQ(Trim(FieldText(header::Owner(test.Header))), c.owner);
+        EXPECT_EQ(test.Settings.AllowPrint, c.allowPrint) << c.file;
+        EXPECT_EQ(test.Settings.InstructionsPath, JoinPath(folder, TestNameOf(c.file) + ".txt"));
+        EXPECT_EQ(test.TakerName, "Ana");  // the caller's to fill
+    }
+
+    OpenTest kept;
+    kept.Path = "/elsewhere/Kept.tst";
+    SetField(header::Owner(kept.Header), "Mx Kept");
+    EXPECT_FALSE(OpenTestAt(JoinPath(folder, "Gone.tst"), folder, &kept).ok);
+    EXPECT_EQ(kept.Path, "/elsewhere/Kept.tst");
+    EXPECT_EQ(Trim(FieldText(header::Owner(kept.Header))), "Mx Kept");
+    EXPECT_TRUE(kept.TestsFolder.empty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("Gone.tst")));  // reading never creates
 }
 
 // ---- Settings read from a header ----

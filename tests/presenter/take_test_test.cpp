@@ -24,8 +24,8 @@
 #include "field_cipher.h"
 #include "frm_main.h"
 #include "frm_take_test.h"
+#include "open_test.h"
 #include "paths.h"
-#include "presenter_state.h"
 #include "score_log.h"
 #include "test_doubles.h"
 #include "test_record.h"
@@ -94,7 +94,6 @@ protected:
         previousCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         QDir(dir.path()).mkdir("tests");
-        State() = PresenterState{};
         EncryptionActive = 0;
         // Every screen before the questions is left with its one button.
         services.modals.always["Form2"] = [this](QDialog* d) {
@@ -326,8 +325,43 @@ TEST_F(TakeTestTest, APlainTestOfAllThreeKindsFromIntroToLog) {
     EXPECT_EQ(records[0].LogQuestions, 3);
     EXPECT_EQ(text(records[0].LogDate, 10), ui::ToFileText(ui::ShortDateText(services.clock.current)).substr(0, 10));
     EXPECT_FALSE(text(records[0].LogTime, 15).empty());
-    // Back in the main window, ready for the next Begin.
-    EXPECT_EQ(State().ElapsedSeconds, 0);
+    // Back in the main window, ready for the next Begin, whose clock starts at 0.
+    std::int32_t nextElapsed = -1;
+    take("Science Basics", [&](FrmTakeTest* w) { nextElapsed = w->run().ElapsedSeconds; });
+    EXPECT_EQ(nextElapsed, 0);
+}
+
+TEST_F(TakeTestTest, TheTestSelectedIsTheOneTaken) {
+    TestDesign capitals;
+    capitals.name = "Capitals";
+    capitals.questions = CapitalsQuestions(2);
+    capitals.flags[DontShuffle] = true;
+    write(capitals);
+    TestDesign science;
+    science.name = "Science";
+    science.owner = "Mr Okafor";
+    science.questions = MixedQuestions();
+    science.flags[DontShuffle] = true;
+    write(science);
+
+    for (const TestDesign* design : {&science, &capitals}) {  // the second listed, then the first
+        const QString name = QString::fromStdString(design->name);
+        asked.clear();
+        QString title;
+        take(name, [&](FrmTakeTest* w) {
+            title = w->windowTitle();
+            answerAll(w, [](int) { return true; });
+        });
+        std::vector<std::string> expected;
+        for (const Question& q : design->questions) expected.push_back(q.text);
+        EXPECT_EQ(asked, expected) << design->name;
+        EXPECT_EQ(introName, name);
+        EXPECT_EQ(introOwner, QString::fromStdString(design->owner));
+        EXPECT_EQ(title, "[Quorvel] - TEST: " + testsFolder() + "/" + name + ".tst     NAME: Ana");
+        ASSERT_FALSE(log().empty());
+        EXPECT_EQ(text(log().back().LogTestName, 50), design->name);
+    }
+    EXPECT_EQ(log().size(), 2u);
 }
 
 TEST_F(TakeTestTest, AnEncryptedTestShowsItsDecipheredTexts) {
@@ -639,8 +673,9 @@ TEST_F(TakeTestTest, TheReportShowsTheSystemsDateAndTimeTheLogItsCutForms) {
 
 TEST_F(TakeTestTest, WithoutTheRunningScoreItsFrameStays) {
     for (const bool allowed : {true, false}) {
-        State().Settings.AllowViewRealTimeScore = allowed ? 1 : 0;
-        FrmTakeTest w;
+        OpenTest test;
+        test.Settings.AllowViewRealTimeScore = allowed ? 1 : 0;
+        FrmTakeTest w(test, true);
         EXPECT_EQ(w.findChild<QWidget*>("scoreBar")->isHidden(), !allowed) << allowed;
         EXPECT_EQ(w.findChild<QWidget*>("lblScore")->isHidden(), !allowed) << allowed;
         EXPECT_FALSE(w.findChild<QWidget*>("Shape1")->isHidden()) << allowed;
@@ -677,9 +712,12 @@ TEST_F(TakeTestTest, TheTimeLimitCountsFromTheFirstQuestion) {
     design.flags[TimeLimit] = true;
     design.secondsPerQuestion = 6;  // 60 seconds for the test
     write(design);
-    // Seconds left over from before, with no activation of the main window since.
+    // Seconds already on the run's counter before its clock starts, with no
+    // activation of the main window since.
     services.modals.handlers["Form2"].push_back([&](QDialog* d) {
-        State().ElapsedSeconds = 55;
+        auto* test = qobject_cast<FrmTakeTest*>(d->parentWidget());
+        ASSERT_NE(test, nullptr);
+        const_cast<TestRun&>(test->run()).ElapsedSeconds = 55;
         services.modals.always["Form2"](d);
     });
     take("Sample", [&](FrmTakeTest*) {

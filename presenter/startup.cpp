@@ -1,20 +1,17 @@
-#include "presenter_state.h"
+#include "startup.h"
 
 #include "paths.h"
+#include "test_record.h"
 
 namespace quorvel::presenter {
 
-PresenterState& State() {
-    static PresenterState state;
-    return state;
-}
-
-void InitStartupPaths(const std::string& cwd) {
-    PresenterState& s = State();
-    s.HelpPath = HelpPageIn(cwd, "index.html");
+StartupPaths StartupPathsIn(const std::string& cwd) {
+    StartupPaths paths;
+    paths.HelpPath = HelpPageIn(cwd, "index.html");
     // A missing tests folder is created without a word; if that fails the file list
     // simply shows nothing until the taker chooses another folder.
-    s.TestsFolder = FindOrCreateFolder(cwd, "tests");
+    paths.TestsFolder = FindOrCreateFolder(cwd, "tests");
+    return paths;
 }
 
 std::string BeginRefusal(bool testSelected, const std::string& typedName) {
@@ -26,16 +23,6 @@ std::string BeginRefusal(bool testSelected, const std::string& typedName) {
     if (!taker.empty() && !IsUsableInFileName(taker))
         return "Your name cannot contain any of these characters: / \\ : * ? \" < > |";
     return {};
-}
-
-IoStatus ReadTestSettings() {
-    PresenterState& s = State();
-    TestRecord header{};
-    IoStatus status = ReadTestRecord(s.TestPath, 1, &header);
-    if (!status) return status;
-    s.Record = header;
-    s.Settings = SettingsFromHeader(s.Record, s.TestsFolder);
-    return status;
 }
 
 }  // namespace quorvel::presenter
