@@ -94,9 +94,7 @@ const char* const kSelectATest = "Select a Test to edit.";
 const char* const kNameAndPasswordRequired = "Both name AND password are required.";
 const char* const kAccessDenied = "Incorrect Name and/or Password. Access Denied.";
 
-std::string CannotOpenMessage(const std::string& path) {
-    return "This test could not be opened.\n" + path;
-}
+std::string CannotOpenMessage(const std::string& path) { return CannotOpenTestMessage(path); }
 
 std::string EditRefusal(const std::string& testPath, const std::string& owner,
                         const std::string& password) {

@@ -179,7 +179,7 @@ void FrmMain::begin() {
     const std::string path = JoinPath(ui::ToPath(File4->path()), ui::ToPath(selected));
     OpenTest test;
     if (!OpenTestAt(path, testsFolder_, &test)) {
-        ui::services().dialogs->message(this, "This test could not be opened.\n" + ui::FromPath(path));
+        ui::services().dialogs->message(this, QString::fromLatin1(kCannotOpenTest) + "\n" + ui::FromPath(path));
         return;
     }
     test.TakerName = TrimRight(ui::ToPath(txtName->text()));

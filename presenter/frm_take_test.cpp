@@ -390,7 +390,7 @@ void FrmTakeTest::failRead() {
     // The test file went away or became unreadable: the run ends, nothing is logged.
     run_.Ended = true;
     Timer1->setInterval(0);
-    ui::services().dialogs->message(this, "This test could not be opened.\n" +
+    ui::services().dialogs->message(this, QString::fromLatin1(kCannotOpenTest) + "\n" +
                                               ui::FromPath(test_.Path));
     endRun();
 }

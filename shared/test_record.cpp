@@ -219,6 +219,10 @@ IoStatus AppendTestRecord(const std::string& path, const TestRecord& record) {
     return WriteRecordDurably(fd, record, OffsetOf(count + 1));
 }
 
+std::string CannotOpenTestMessage(const std::string& path) {
+    return std::string(kCannotOpenTest) + "\n" + path;
+}
+
 IoStatus CreateTestFile(const std::string& path, const TestRecord& header) {
     detail::Fd fd;
     if (IoStatus st = fd.Open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644); !st) return st;

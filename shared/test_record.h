@@ -163,6 +163,11 @@ IoStatus WriteTestRecord(const std::string& path, long r, const TestRecord& reco
 // Appends at record count + 1 of an existing file, as WriteTestRecord writes; a file
 // that already holds kMaxTestRecords records or more is refused and stays as it was.
 IoStatus AppendTestRecord(const std::string& path, const TestRecord& record);
+// What both programs say of a test that cannot be opened: the first line of the
+// message, the test's path on the second.
+constexpr const char* kCannotOpenTest = "This test could not be opened.";
+std::string CannotOpenTestMessage(const std::string& path);
+
 // Creates (or empties) the file and writes `header` as its only record.
 IoStatus CreateTestFile(const std::string& path, const TestRecord& header);
 
