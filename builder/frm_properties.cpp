@@ -21,7 +21,6 @@
 #include "dependencies.h"
 #include "field_cipher.h"
 #include "frm_add_file.h"
-#include "frm_test_build.h"
 #include "instructions_editor.h"
 #include "mdi_form1.h"
 #include "properties_changes.h"
@@ -501,7 +500,7 @@ bool FrmProperties::SaveProperties() {
     }
     // The question editor's field limits follow the test's encryption, as the file
     // now holds it.
-    if (MainFrame() && MainFrame()->questionEditor()) MainFrame()->questionEditor()->refreshFieldLimits();
+    emit saveAttempted();
     return status.ok;
 }
 

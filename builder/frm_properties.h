@@ -52,6 +52,9 @@ public:
 signals:
     // "Edit": the instructions editor is to open on `path` (the instructions box).
     void instructionsEditRequested(const QString& path);
+    // Save has run, whether or not it could change the test: the test's encryption, as
+    // its file holds it now, may differ from before.
+    void saveAttempted();
 
 protected:
     // The close box, Done in the question editor or the program ending: settings that

@@ -12,7 +12,6 @@
 
 #include "builder_state.h"
 #include "controls.h"
-#include "frm_properties.h"
 #include "instructions_editor.h"
 #include "mdi_form1.h"
 #include "services.h"
@@ -209,7 +208,8 @@ void FrmTestBuild::openEditor() {
 void FrmTestBuild::closeEvent(QCloseEvent* event) {
     if (MDIForm1* frame = MainFrame()) {
         // The properties view may ask to save its settings; Cancel keeps the test open.
-        if (FrmProperties* properties = frame->propertiesView(); properties && !properties->close()) {
+        QWidget* properties = frame->findChild<QWidget*>(QStringLiteral("frmProperties"));
+        if (properties && !properties->close()) {
             event->ignore();
             return;
         }

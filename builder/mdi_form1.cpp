@@ -415,6 +415,8 @@ void MDIForm1::openTestViews() {
 
 void MDIForm1::showPropertiesBeside(FrmTestBuild* editor) {
     FrmProperties* properties = ensurePropertiesView();
+    connect(properties, &FrmProperties::saveAttempted, editor, &FrmTestBuild::refreshFieldLimits,
+            Qt::UniqueConnection);
     properties->LoadProperties();
     // Loading has set the test's encryption: the editor's boxes take what it keeps.
     editor->refreshFieldLimits();
