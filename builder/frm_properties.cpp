@@ -484,19 +484,14 @@ PropertiesValues FrmProperties::shownValues() const {
 }
 
 bool FrmProperties::SaveProperties() {
-    TestRecord before{};
-    const bool wasEncrypted = ReadTestRecord(testPath_, 1, &before) && StoredEncrypted(before);
     const IoStatus status = SavePropertiesToTest(testPath_, shownValues());
     ui::Dialogs& dialogs = *ui::services().dialogs;
     if (!status) {
         dialogs.message(this, QString::fromLatin1(SaveFailureMessage(status, "the settings")));
     } else if (status.unflushed) {
-        // Only a change of encryption goes through a new file whose folder is flushed.
-        const bool encrypted = chkEncrypt->isChecked();
+        // Only a change of encryption replaces the file, and so flushes its folder.
         dialogs.message(this, QString::fromLatin1(UnflushedWarning(
-                                  encrypted == wasEncrypted ? "The settings were saved"
-                                  : encrypted               ? "The test was encrypted"
-                                                            : "The test was decrypted")));
+                                  chkEncrypt->isChecked() ? "The test was encrypted" : "The test was decrypted")));
     }
     // The question editor's field limits follow the test's encryption, as the file
     // now holds it.

@@ -390,10 +390,10 @@ void FrmTestBuild::nextQuestion() {
 void FrmTestBuild::lastQuestion() {
     if (isBlankNewQuestion()) {
         // The blank question is left unstored; the last stored one is shown.
-        if (recordCount() > 1) {
+        if (const long count = recordCount(); count > 1) {
             resetChoices();
             clearQuestion();
-            loadQuestion(recordCount());
+            loadQuestion(count);
         }
         txtQuestion->setFocus();
         return;
@@ -454,14 +454,12 @@ void FrmTestBuild::showFirstNewQuestion() {
     applyTrueFalse();
 }
 
-bool FrmTestBuild::isNewQuestion() const { return shown_ + 1 > recordCount(); }
-
 bool FrmTestBuild::isBlankNewQuestion() const {
     if (!txtQuestion->toPlainText().isEmpty() || !txtExplain->toPlainText().isEmpty()) return false;
     if (!kindButtons_[0]->isChecked())
         for (const ui::LimitedTextEdit* box : choices_)
             if (!box->isHidden() && !box->toPlainText().isEmpty()) return false;
-    return isNewQuestion();
+    return shown_ + 1 > recordCount();  // not stored yet
 }
 
 long FrmTestBuild::recordCount() const {

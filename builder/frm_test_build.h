@@ -84,7 +84,6 @@ private:
     // stores nothing. The fixed "TRUE" and "FALSE" of a True/False question are no
     // texts of the author's.
     bool isBlankNewQuestion() const;
-    bool isNewQuestion() const;
 
     // Question 1 of an empty test: a new True/False question.
     void showFirstNewQuestion();

@@ -15,11 +15,15 @@ constexpr int kCipherOverhead = 3;  // marker + the last two characters again
 std::string SaveFailureMessage(const IoStatus& status, const std::string& part) {
     if (status.error == ENOENT || status.error == ENOTDIR) return kTestMissingMessage;
     const FailureCause cause = CauseOf(status);
-    if (cause == FailureCause::Denied && !status.restoreFailed) return kWriteDeniedMessage;
-    std::string what = cause == FailureCause::DiskFull ? "The disk is full." : "The disk reported an error.";
-    if (cause == FailureCause::Denied) what = "Access to change this test file was denied by your OS.";
-    if (!status.restoreFailed) return what + "\nThe test is as it was.";
-    return what + "\nSave " + part + " again before the test is used.";
+    if (!status.restoreFailed) {
+        if (cause == FailureCause::Denied) return kWriteDeniedMessage;
+        return std::string(cause == FailureCause::DiskFull ? "The disk is full." : "The disk reported an error.") +
+               "\nThe test is as it was.";
+    }
+    const char* what = cause == FailureCause::DiskFull ? "The disk is full."
+                       : cause == FailureCause::Denied ? "Access to change this test file was denied by your OS."
+                                                       : "The disk reported an error.";
+    return std::string(what) + "\nSave " + part + " again before the test is used.";
 }
 
 std::string UnflushedWarning(const std::string& change) {
