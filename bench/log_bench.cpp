@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "builder_state.h"
 #include "figures_main.h"
 #include "frm_log.h"
 #include "score_log.h"
@@ -62,8 +61,7 @@ BENCHMARK(BM_ScoreLogText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 void BM_ShowScoreLog(benchmark::State& state) {
     const LogFolder folder(state.range(0));
-    State().CurrentTestPath = folder.path() + "/Current.tst";  // the lists start at the log
-    FrmLog viewer;
+    FrmLog viewer(folder.path() + "/Current.tst");  // the lists start at the log
     auto* text = viewer.findChild<QPlainTextEdit*>("Text1");
     for (auto _ : state) {
         viewer.ShowScoreLog("Taker.log");

@@ -75,7 +75,7 @@ IoStatus AddImportedQuestions(const std::string& testPath, const std::vector<Que
         QuestionValues numbered = question;
         numbered.number = static_cast<std::int16_t>(records.size());
         records.emplace_back();
-        StoreQuestion(numbered, &records.back());
+        StoreQuestion(numbered, false, &records.back());
     }
     return WriteWholeTestFile(testPath, records, true);
 }

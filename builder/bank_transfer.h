@@ -34,8 +34,8 @@ struct BankImport {
 // longer than its field skips its question.
 BankImport ImportBankFile(const QString& path);
 
-// Writes `questions` after the header of the test at `testPath`, numbered from 1, under
-// the current EncryptionActive. The test is replaced whole, or left as it was.
+// Writes `questions` after the header of the new, plain test at `testPath`, numbered
+// from 1. The test is replaced whole, or left as it was.
 IoStatus AddImportedQuestions(const std::string& testPath, const std::vector<QuestionValues>& questions);
 
 struct BankExport {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "builder_state.h"
 #include "info_file.h"
 #include "paths.h"
 #include "services.h"
@@ -25,71 +24,68 @@ std::string StoredFileNameOf(const QString& path) {
     return Trim(FileNameOf(ui::ToFileText(path)));
 }
 
-bool NoTest() { return State().CurrentTestPath.empty(); }
-
-bool IsListed(const std::string& name) {
+bool IsListed(const std::string& testPath, const std::string& name) {
     std::vector<std::string> records;
-    if (!ReadInfoRecords(InfoFilePath(), &records)) return false;
+    if (!ReadInfoRecords(InfoFilePath(testPath), &records)) return false;
     for (const std::string& record : records)
         if (InfoRecordNames(record, name)) return true;
     return false;
 }
 
-DependencyOutcome Append(const std::string& name) {
-    AppendInfoEntry(InfoFilePath(), name);  // a failure reports nothing
+DependencyOutcome Append(const std::string& testPath, const std::string& name) {
+    AppendInfoEntry(InfoFilePath(testPath), name);  // a failure reports nothing
     return {QString(), true};
 }
 
-DependencyOutcome Remove(const std::string& name) {
-    RemoveInfoEntries(InfoFilePath(), name);  // a failure reports nothing
+DependencyOutcome Remove(const std::string& testPath, const std::string& name) {
+    RemoveInfoEntries(InfoFilePath(testPath), name);  // a failure reports nothing
     return {QString(), true};
 }
 
 }  // namespace
 
-std::string InfoFilePath() { return WithExtension(State().CurrentTestPath, ".ini"); }
+std::string InfoFilePath(const std::string& testPath) { return WithExtension(testPath, ".ini"); }
 
-void WriteInfoFile() {
+void WriteInfoFile(const std::string& testPath) {
     const QDateTime now = ui::services().clock->now();
-    const std::string& test = State().CurrentTestPath;
-    WriteInfoHeader(InfoFilePath(), ui::ToFileText(ui::FromPath(FileNameOf(test))),
+    WriteInfoHeader(InfoFilePath(testPath), ui::ToFileText(ui::FromPath(FileNameOf(testPath))),
                     ui::ToFileText(ui::ShortDateText(now)), ui::ToFileText(ui::TimeText(now)));
 }
 
-QStringList DependencyNames() {
+QStringList DependencyNames(const std::string& testPath) {
     QStringList names;
-    if (NoTest()) return names;
+    if (testPath.empty()) return names;
     std::vector<std::string> records;
-    if (!ReadInfoRecords(InfoFilePath(), &records)) return names;
+    if (!ReadInfoRecords(InfoFilePath(testPath), &records)) return names;
     for (const std::string& name : ListedNames(records)) names << ui::FromFileText(name);
     return names;
 }
 
-DependencyOutcome AddDependency(const QString& selected) {
+DependencyOutcome AddDependency(const std::string& testPath, const QString& selected) {
     const std::string name = StoredName(selected);
     if (name.empty()) return {kNoFileSelected, false};
-    if (NoTest()) return {};
-    if (IsListed(name)) return {kAlreadyListed, false};
-    return Append(name);
+    if (testPath.empty()) return {};
+    if (IsListed(testPath, name)) return {kAlreadyListed, false};
+    return Append(testPath, name);
 }
 
-DependencyOutcome RemoveDependency(const QString& selected) {
+DependencyOutcome RemoveDependency(const std::string& testPath, const QString& selected) {
     const std::string name = StoredName(selected);
     if (name.empty()) return {kNoFileSelected, false};
-    if (NoTest()) return {};
-    return Remove(name);
+    if (testPath.empty()) return {};
+    return Remove(testPath, name);
 }
 
-DependencyOutcome AddInstructionsDependency(const QString& instructionsPath) {
+DependencyOutcome AddInstructionsDependency(const std::string& testPath, const QString& instructionsPath) {
     const std::string name = StoredFileNameOf(instructionsPath);
-    if (name.empty() || NoTest() || IsListed(name)) return {};
-    return Append(name);
+    if (name.empty() || testPath.empty() || IsListed(testPath, name)) return {};
+    return Append(testPath, name);
 }
 
-DependencyOutcome RemoveInstructionsDependency(const QString& instructionsPath) {
+DependencyOutcome RemoveInstructionsDependency(const std::string& testPath, const QString& instructionsPath) {
     const std::string name = StoredFileNameOf(instructionsPath);
-    if (name.empty() || NoTest()) return {};
-    return Remove(name);
+    if (name.empty() || testPath.empty()) return {};
+    return Remove(testPath, name);
 }
 
 }  // namespace quorvel::builder

@@ -1,7 +1,8 @@
 // The builder's side of a test's info file: written when a test is created, then
 // changed by the dependency list and the show-instructions option. Every operation
-// works on the info file of CurrentTestPath; names are shown as the view shows them
-// and stored as the file's single-byte text.
+// works on the info file of the test at `testPath` (an empty path: no test, nothing
+// is read or written); names are shown as the view shows them and stored as the
+// file's single-byte text.
 #pragma once
 
 #include <QString>
@@ -11,16 +12,15 @@
 
 namespace quorvel::builder {
 
-// The info file of CurrentTestPath (its ".tst" replaced by ".ini").
-std::string InfoFilePath();
-// Writes records 1 to 3 of the info file of CurrentTestPath, with the current date
-// and time from the clock service. Failures report nothing.
-void WriteInfoFile();
+// The info file of the test (its ".tst" replaced by ".ini").
+std::string InfoFilePath(const std::string& testPath);
+// Writes records 1 to 3 of the test's info file, with the current date and time from
+// the clock service. Failures report nothing.
+void WriteInfoFile(const std::string& testPath);
 
 // The names the dependency list shows, in record order (the list sorts them). A
-// missing info file is created empty. Nothing (and no file) when CurrentTestPath is
-// empty.
-QStringList DependencyNames();
+// missing info file is created empty.
+QStringList DependencyNames(const std::string& testPath);
 
 // What a change of the list asks of the view.
 struct DependencyOutcome {
@@ -30,13 +30,13 @@ struct DependencyOutcome {
 
 // The add view's "&Add": `selected` is the chosen file name (empty when none).
 // The entry is appended unless one already names the file.
-DependencyOutcome AddDependency(const QString& selected);
+DependencyOutcome AddDependency(const std::string& testPath, const QString& selected);
 // "Remove File": marks every entry that names `selected` removed.
-DependencyOutcome RemoveDependency(const QString& selected);
+DependencyOutcome RemoveDependency(const std::string& testPath, const QString& selected);
 // The show-instructions option turned on / off: the entry of the file named by the
 // last part of `instructionsPath` is appended when missing / marked removed.
-DependencyOutcome AddInstructionsDependency(const QString& instructionsPath);
-DependencyOutcome RemoveInstructionsDependency(const QString& instructionsPath);
+DependencyOutcome AddInstructionsDependency(const std::string& testPath, const QString& instructionsPath);
+DependencyOutcome RemoveInstructionsDependency(const std::string& testPath, const QString& instructionsPath);
 
 // The messages.
 extern const char* const kNoFileSelected;

@@ -1,5 +1,7 @@
 #include "form_parts.h"
 
+#include <QMdiSubWindow>
+
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <QSignalBlocker>
 
 #include "controls.h"
-#include "mdi_form1.h"
 
 namespace quorvel::builder {
 
@@ -72,11 +73,9 @@ DriveFolderFiles NewDriveFolderFiles(QWidget* form, const QString& pattern,
     return lists;
 }
 
-void ShowForm(QWidget* form) {
-    if (MDIForm1* frame = MainFrame()) {
-        frame->showChild(form);
-        return;
-    }
+bool InFrame(const QWidget* form) { return qobject_cast<const QMdiSubWindow*>(form->parentWidget()) != nullptr; }
+
+void ShowOnItsOwn(QWidget* form) {
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     form->raise();

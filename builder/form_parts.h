@@ -61,8 +61,11 @@ struct DriveFolderFiles {
 DriveFolderFiles NewDriveFolderFiles(QWidget* form, const QString& pattern,
                                      const QString& filesName);
 
-// Shows `form` as a child window of the main frame, or, without a frame, as a window
-// of its own that is deleted when it closes; either way on top and active.
-void ShowForm(QWidget* form);
+// Whether `form` stands in a child window of the frame: the windows it opens are then
+// shown by the frame, as child windows too (the form asks with a signal).
+bool InFrame(const QWidget* form);
+// Shows `form` as a window of its own that is deleted when it closes, on top and
+// active (a form opened by a form that stands on its own).
+void ShowOnItsOwn(QWidget* form);
 
 }  // namespace quorvel::builder

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "builder_state.h"
 #include "controls.h"
 #include "dependencies.h"
 #include "paths.h"
@@ -14,9 +13,10 @@
 
 namespace quorvel::builder {
 
-FrmAddFile::FrmAddFile(QWidget* parent)
+FrmAddFile::FrmAddFile(const std::string& testPath, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      testPath_(testPath) {
     using ui::Px;
     setObjectName("frmAddFile");
     setWindowTitle("Add File Dependancy");
@@ -33,7 +33,7 @@ FrmAddFile::FrmAddFile(QWidget* parent)
     File1->setObjectName("File1");
     File1->setPattern("*");  // every file of the folder
     File1->setAccessibleName("Files in the tests folder");
-    File1->setPath(ui::FromPath(DirectoryOf(State().CurrentTestPath)));
+    File1->setPath(ui::FromPath(DirectoryOf(testPath)));
 
     Command1 = new QPushButton("&Add", this);
     Command1->setObjectName("Command1");
@@ -61,7 +61,7 @@ FrmAddFile::FrmAddFile(QWidget* parent)
 }
 
 void FrmAddFile::addSelectedFile() {
-    const DependencyOutcome outcome = AddDependency(File1->selectedFileName());
+    const DependencyOutcome outcome = AddDependency(testPath_, File1->selectedFileName());
     if (!outcome.message.isEmpty()) {
         ui::services().dialogs->message(this, outcome.message);
         return;

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QPushButton;
 
 namespace quorvel::ui {
@@ -15,8 +17,9 @@ namespace quorvel::builder {
 class FrmAddFile : public QWidget {
     Q_OBJECT
 public:
-    // Lists every file of the folder of CurrentTestPath.
-    explicit FrmAddFile(QWidget* parent = nullptr);
+    // Lists every file of the folder of the test at `testPath`, whose info file the
+    // view adds to.
+    explicit FrmAddFile(const std::string& testPath, QWidget* parent = nullptr);
 
     // "&Add" (or a double-click on a file): enters the selected file in the info
     // file, then closes; a message instead when nothing is selected or the file is
@@ -32,6 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::string testPath_;
     ui::FileListBox* File1;
     QPushButton* Command1;
     QPushButton* Command2;

@@ -9,9 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "builder_state.h"
 #include "controls.h"
-#include "field_cipher.h"
 #include "form_parts.h"
 #include "paths.h"
 #include "services.h"
@@ -20,7 +18,7 @@
 
 namespace quorvel::builder {
 
-FrmEdit::FrmEdit(QWidget* parent) : QWidget(parent) {
+FrmEdit::FrmEdit(const QString& testsFolder, QWidget* parent) : QWidget(parent) {
     setObjectName("frmEdit");
     setWindowTitle("Edit an existing text");
 
@@ -68,7 +66,7 @@ FrmEdit::FrmEdit(QWidget* parent) : QWidget(parent) {
     setTabOrder(Command1, cm2);
 
     // Load: the lists at the tests folder and its drive. Failures are ignored.
-    lists.start(ui::FromPath(State().TestsFolder));
+    lists.start(testsFolder);
 
     connect(cm2, &QPushButton::clicked, this, &QWidget::close);
     connect(Command1, &QPushButton::clicked, this, &FrmEdit::edit);
@@ -98,22 +96,21 @@ void FrmEdit::showMessage(const QString& text) { ui::services().dialogs->message
 
 void FrmEdit::edit() {
     // The chosen test and its folder are kept even when a later check refuses.
-    BuilderState& s = State();
-    s.TestsFolder = ui::ToPath(File1->path());
-    s.CurrentTestPath = JoinPath(s.TestsFolder, ui::ToPath(File1->selectedFileName()));
+    const std::string folder = ui::ToPath(File1->path());
+    const std::string test = JoinPath(folder, ui::ToPath(File1->selectedFileName()));
+    emit folderChosen(ui::FromPath(folder));
+    emit testChosen(ui::FromPath(test));
 
     const std::string owner = ui::ToFileText(txtCreator->text());
     const std::string password = ui::ToFileText(txtPassword->text());
-    if (const std::string refusal = EditRefusal(s.CurrentTestPath, owner, password);
-        !refusal.empty()) {
+    if (const std::string refusal = EditRefusal(test, owner, password); !refusal.empty()) {
         showMessage(QString::fromStdString(refusal));
         return;
     }
-    const AccessResult access = CheckTestAccess(s.CurrentTestPath, owner, password);
-    if (access.encryption) EncryptionActive = *access.encryption;
+    const AccessResult access = CheckTestAccess(test, owner, password);
     switch (access.outcome) {
     case AccessOutcome::Unreadable:
-        showMessage(ui::FromPath(CannotOpenMessage(s.CurrentTestPath)));
+        showMessage(ui::FromPath(CannotOpenMessage(test)));
         return;
     case AccessOutcome::Denied:
         showMessage(kAccessDenied);
@@ -121,7 +118,7 @@ void FrmEdit::edit() {
     case AccessOutcome::Granted:
         break;
     }
-    emit testOpened();
+    emit testOpened(ui::FromPath(test), access.encrypted);
     close();
 }
 

@@ -19,8 +19,8 @@ namespace quorvel::builder {
 class FrmEdit : public QWidget {
     Q_OBJECT
 public:
-    // The lists start at TestsFolder and its drive.
-    explicit FrmEdit(QWidget* parent = nullptr);
+    // The lists start at `testsFolder` and its drive.
+    explicit FrmEdit(const QString& testsFolder, QWidget* parent = nullptr);
 
 public slots:
     void edit();                                  // "&Edit"
@@ -30,9 +30,15 @@ public slots:
     void chooseTest(const QString& path);
 
 signals:
-    // Edit found the owner and password right: the test at CurrentTestPath is open
-    // for editing (the form closes right after).
-    void testOpened();
+    // Edit was pressed on the lists' folder and the test selected there (the folder
+    // and a separator when none is): the tests folder and the test at hand from now
+    // on, even when a check then refuses it.
+    void folderChosen(const QString& folder);
+    void testChosen(const QString& path);
+    // Edit found the owner and password right: the test at `path` is open for
+    // editing, its questions stored enciphered when `encrypted` (the form closes
+    // right after).
+    void testOpened(const QString& path, bool encrypted);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "builder_state.h"
 #include "controls.h"
 #include "form_parts.h"
 #include "paths.h"
@@ -13,7 +12,7 @@
 
 namespace quorvel::builder {
 
-FrmFindTest::FrmFindTest(QWidget* parent) : QWidget(parent) {
+FrmFindTest::FrmFindTest(const QString& testsFolder, QWidget* parent) : QWidget(parent) {
     setObjectName("frmFindTest");
     setWindowTitle("Select Test to Print");
     // A fixed single border without minimize or maximize box.
@@ -46,7 +45,7 @@ FrmFindTest::FrmFindTest(QWidget* parent) : QWidget(parent) {
     setTabOrder(Command2, Command3);
 
     // Load: the lists at the tests folder and its drive. Failures are ignored.
-    lists.start(ui::FromPath(State().TestsFolder));
+    lists.start(testsFolder);
 
     connect(File1, &QListWidget::itemDoubleClicked, this, &FrmFindTest::accept);
     connect(Command2, &QPushButton::clicked, this, &FrmFindTest::accept);

@@ -17,8 +17,8 @@ namespace quorvel::builder {
 class FrmFindTest : public QWidget {
     Q_OBJECT
 public:
-    // The lists start at TestsFolder and its drive.
-    explicit FrmFindTest(QWidget* parent = nullptr);
+    // The lists start at `testsFolder` and its drive.
+    explicit FrmFindTest(const QString& testsFolder, QWidget* parent = nullptr);
 
 public slots:
     void accept();  // "&OK", and a double click on a file

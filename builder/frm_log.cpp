@@ -17,10 +17,8 @@
 #include <QVBoxLayout>
 
 #include "artwork.h"
-#include "builder_state.h"
 #include "controls.h"
 #include "form_parts.h"
-#include "mdi_form1.h"
 #include "paths.h"
 #include "services.h"
 #include "windows.h"
@@ -103,7 +101,7 @@ void AppendParagraph(const std::string& piece, QString* text) {
 
 }  // namespace
 
-FrmLog::FrmLog(QWidget* parent) : QWidget(parent) {
+FrmLog::FrmLog(const std::string& testPath, QWidget* parent) : QWidget(parent), testPath_(testPath) {
     setObjectName("frmLog");
     // Fixed single border: a title with the system menu and the close box only (the
     // frame takes these hints for the child window it makes).
@@ -165,7 +163,7 @@ void FrmLog::buildControls() {
 }
 
 void FrmLog::setStartingFolder() {
-    const QString folder = StartingFolder(State().CurrentTestPath);
+    const QString folder = StartingFolder(testPath_);
     // A folder that is gone leaves the lists where they were.
     Dir3->setPath(folder);
     {
@@ -224,20 +222,6 @@ void FrmLog::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-FrmLog* OpenScoreLogViewer() {
-    static QPointer<FrmLog> viewer;
-    if (!viewer || viewer->isClosed()) {
-        viewer = new FrmLog;
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    if (MDIForm1* frame = MainFrame()) {
-        frame->showChild(viewer);
-    } else {
-        viewer->show();
-        viewer->raise();
-        viewer->activateWindow();
-    }
-    return viewer;
-}
+void FrmLog::setTestPath(const std::string& testPath) { testPath_ = testPath; }
 
 }  // namespace quorvel::builder

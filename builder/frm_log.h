@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 #include "score_log_text.h"
 
 class QEvent;
@@ -24,8 +26,9 @@ namespace quorvel::builder {
 class FrmLog : public QWidget {
     Q_OBJECT
 public:
-    // Fixed size, no minimise or maximise button; the lists start at the starting folder.
-    explicit FrmLog(QWidget* parent = nullptr);
+    // Fixed size, no minimise or maximise button; the lists start at the starting
+    // folder of the test at hand `testPath` (setStartingFolder).
+    explicit FrmLog(const std::string& testPath = {}, QWidget* parent = nullptr);
 
     // Reads logs with `reader` instead of the file reader (for tests).
     void setScoreLogReader(ScoreLogReader reader) { reader_ = std::move(reader); }
@@ -33,9 +36,11 @@ public:
     bool isClosed() const { return closed_; }
 
 public slots:
-    // Puts the lists on the folder of CurrentTestPath, or on the current working
-    // folder when no test has been created or opened. Runs on every activation.
+    // Puts the lists on the folder of the test at hand (setTestPath), or on the
+    // current working folder when there is none. Runs on every activation.
     void setStartingFolder();
+    // The test at hand: the one last created or opened, empty before.
+    void setTestPath(const std::string& testPath);
     void driveChosen(const QString& mountPoint);  // another drive in Drive3
     // Shows every record of `fileName` in File3's folder, replacing the text; a log
     // that cannot be read keeps the blocks read before the failure and shows a message.
@@ -52,6 +57,7 @@ private:
     void buildControls();
 
     ScoreLogReader reader_ = ForEachScoreLogRecord;
+    std::string testPath_;
     bool closed_ = false;
 
     ui::PictureBox* Image1;
@@ -64,9 +70,5 @@ private:
     QPlainTextEdit* Text1;
     QPushButton* Command1;
 };
-
-// Shows the one score log viewer, the open one when there is one: as a child window
-// of the builder's main window, or on its own when there is no main window.
-FrmLog* OpenScoreLogViewer();
 
 }  // namespace quorvel::builder

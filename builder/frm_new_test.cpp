@@ -11,11 +11,9 @@
 #include <utility>
 
 #include "bank_transfer.h"
-#include "builder_state.h"
 #include "dependencies.h"
-#include "field_cipher.h"
+#include "form_parts.h"
 #include "frm_dir_box.h"
-#include "mdi_form1.h"
 #include "services.h"
 #include "test_access.h"
 #include "windows.h"
@@ -28,7 +26,7 @@ const char* const kCaption = "Create a New Test";
 
 }  // namespace
 
-FrmNewTest::FrmNewTest(QWidget* parent) : QWidget(parent) {
+FrmNewTest::FrmNewTest(const QString& testsFolder, QWidget* parent) : QWidget(parent) {
     setObjectName("frmNewTest");
     setWindowTitle(kCaption);
 
@@ -84,7 +82,7 @@ FrmNewTest::FrmNewTest(QWidget* parent) : QWidget(parent) {
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     connect(Command1, &QPushButton::clicked, this, &FrmNewTest::createTest);
 
-    Text4->setText(ui::FromPath(State().TestsFolder));
+    Text4->setText(testsFolder);
     setFixedSize(sizeHint());
 }
 
@@ -112,26 +110,27 @@ void FrmNewTest::setImportedQuestions(std::vector<QuestionValues> questions) {
 }
 
 void FrmNewTest::browse() {
-    MDIForm1* frame = MainFrame();
+    const bool inFrame = InFrame(this);
     if (!picker_) {
         picker_ = new FrmDirBox;
         connect(picker_, &FrmDirBox::folderChosen, this, &FrmNewTest::setLocation);
-        if (!frame) {
+        if (!inFrame) {
             // A window of its own that goes with this form.
             picker_->setParent(this, Qt::Window);
             picker_->setAttribute(Qt::WA_DeleteOnClose);
         }
     }
-    if (!frame) {
+    if (!inFrame) {
         picker_->move(frameGeometry().topRight() + QPoint(1, 0));
         picker_->show();
         picker_->raise();
         picker_->activateWindow();
         return;
     }
-    QMdiSubWindow* pickerWindow = frame->showChild(picker_);
-    if (auto* own = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        pickerWindow->move(own->geometry().topRight() + QPoint(1, 0));
+    emit windowRequested(picker_);
+    // Beside this form, in the frame's client area.
+    if (auto* pickerWindow = qobject_cast<QMdiSubWindow*>(picker_->parentWidget()))
+        pickerWindow->move(parentWidget()->geometry().topRight() + QPoint(1, 0));
 }
 
 void FrmNewTest::showMessage(const QString& text) { ui::services().dialogs->message(this, text); }
@@ -144,25 +143,26 @@ void FrmNewTest::createTest() {
         showMessage(QString::fromStdString(refusal));
         return;
     }
-    BuilderState& s = State();
-    s.TestsFolder = ui::ToPath(Text4->text());
-    s.CurrentTestPath = NewTestPath(s.TestsFolder, name);
+    const std::string folder = ui::ToPath(Text4->text());
+    const std::string test = NewTestPath(folder, name);
+    emit folderChosen(Text4->text());
+    emit testChosen(ui::FromPath(test));
 
-    const NewTestResult result = CreateNewTest(s.TestsFolder, name, owner, password);
+    const NewTestResult result = CreateNewTest(folder, name, owner, password);
     if (result.outcome != NewTestOutcome::Created) {
-        showMessage(ui::FromPath(NewTestMessage(result, s.CurrentTestPath)));
+        showMessage(ui::FromPath(NewTestMessage(result, test)));
         // A taken name closes the form; the other failures leave it open to try again.
         if (result.outcome == NewTestOutcome::NameTaken) close();
         return;
     }
-    EncryptionActive = 0;  // a new test is plain until its properties say otherwise
-    WriteInfoFile();
+    WriteInfoFile(test);
     if (!imported_.empty()) {
-        if (IoStatus st = AddImportedQuestions(s.CurrentTestPath, imported_); !st)
+        if (IoStatus st = AddImportedQuestions(test, imported_); !st)
             showMessage(QStringLiteral("The imported questions could not be written into the new test.\n%1")
                             .arg(QString::fromStdString(st.message)));
     }
-    emit testOpened();
+    // A new test is plain until its properties say otherwise.
+    emit testOpened(ui::FromPath(test), false);
     close();
 }
 

@@ -20,8 +20,8 @@ class FrmDirBox;
 class FrmNewTest : public QWidget {
     Q_OBJECT
 public:
-    // Shows TestsFolder as the location.
-    explicit FrmNewTest(QWidget* parent = nullptr);
+    // Shows `testsFolder` as the location.
+    explicit FrmNewTest(const QString& testsFolder, QWidget* parent = nullptr);
 
     // The folder picker opened by Browse, while it is open.
     FrmDirBox* folderPicker() const;
@@ -35,8 +35,14 @@ public slots:
     void createTest();                        // "&Next"
 
 signals:
-    // Next created the test at CurrentTestPath (the form closes right after).
-    void testOpened();
+    // Next was pressed with every box filled: the location is the tests folder, and
+    // the test of that name there the test at hand, even when its creation fails.
+    void folderChosen(const QString& folder);
+    void testChosen(const QString& path);
+    // Next created the test at `path`, plain (the form closes right after).
+    void testOpened(const QString& path, bool encrypted);
+    // Browse inside the frame: the folder picker is to be shown as its child window.
+    void windowRequested(QWidget* picker);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "builder_state.h"
 #include "form_parts.h"
 #include "frm_find_test.h"
 #include "paths.h"
@@ -58,7 +57,8 @@ QStringList Numbers(long from, long to) {
 
 }  // namespace
 
-FrmPrintSetup::FrmPrintSetup(QWidget* parent) : QWidget(parent) {
+FrmPrintSetup::FrmPrintSetup(const QString& testsFolder, QWidget* parent)
+    : QWidget(parent), testsFolder_(testsFolder) {
     setObjectName("frmPrintSetup");
     setWindowTitle("Print Test(s)");
     // A fixed single border without minimize or maximize box.
@@ -223,23 +223,19 @@ void FrmPrintSetup::printTest() {
 
 void FrmPrintSetup::browse() {
     if (!findTest_) {
-        findTest_ = new FrmFindTest;
+        findTest_ = new FrmFindTest(testsFolder_);
         connect(findTest_, &FrmFindTest::testChosen, this, &FrmPrintSetup::takeTest);
     }
-    ShowForm(findTest_);
+    if (InFrame(this))
+        emit windowRequested(findTest_);
+    else
+        ShowOnItsOwn(findTest_);
 }
+
+void FrmPrintSetup::setTestsFolder(const QString& folder) { testsFolder_ = folder; }
 
 void FrmPrintSetup::keyPressEvent(QKeyEvent* event) {
     if (!PressDefaultButton(event, Command2)) QWidget::keyPressEvent(event);
-}
-
-FrmPrintSetup* OpenPrintSetup() {
-    // One view: the open one is shown again with its entries.
-    static QPointer<FrmPrintSetup> open;
-    if (!open) open = new FrmPrintSetup;
-    ShowForm(open);
-    open->takeTest(ui::FromPath(State().CurrentTestPath));
-    return open;
 }
 
 }  // namespace quorvel::builder

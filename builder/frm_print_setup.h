@@ -24,8 +24,9 @@ class FrmPrintSetup : public QWidget {
     Q_OBJECT
 public:
     // Load: the count list empty, the font list filled with the printer's fonts (its
-    // text empty), the size list "8" to "48" showing "12".
-    explicit FrmPrintSetup(QWidget* parent = nullptr);
+    // text empty), the size list "8" to "48" showing "12". Browse starts at
+    // `testsFolder`.
+    explicit FrmPrintSetup(const QString& testsFolder, QWidget* parent = nullptr);
 
     // The boxes as the print reads them.
     PrintSetup setup() const;
@@ -39,6 +40,12 @@ public slots:
     void takeTest(const QString& path);
     void printTest();  // "&Print"
     void browse();     // "&Browse"
+    // Where a browse form made from now on starts.
+    void setTestsFolder(const QString& folder);
+
+signals:
+    // Browse inside the frame: the browse form is to be shown as its child window.
+    void windowRequested(QWidget* form);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +55,7 @@ private:
     void buildFontFrame();
 
     QPointer<FrmFindTest> findTest_;
+    QString testsFolder_;
 
     QLabel* Label1;
     QLineEdit* txtTest;
@@ -72,10 +80,5 @@ private:
     QPushButton* Command2;
     QPushButton* Command3;
 };
-
-// "&Print Test(s)": shows the print setup view (the open one, or a new one) with
-// CurrentTestPath in its test box and, when that test has questions, their numbers in
-// the count list.
-FrmPrintSetup* OpenPrintSetup();
 
 }  // namespace quorvel::builder

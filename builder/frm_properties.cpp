@@ -16,13 +16,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "builder_state.h"
 #include "controls.h"
 #include "dependencies.h"
-#include "field_cipher.h"
 #include "frm_add_file.h"
-#include "instructions_editor.h"
-#include "mdi_form1.h"
 #include "properties_changes.h"
 #include "question_editor.h"  // kWriteDeniedMessage
 #include "services.h"
@@ -81,9 +77,10 @@ QString PassingScoreText(int value) { return "  " + SpaceLedText(value) + "%"; }
 
 }  // namespace
 
-FrmProperties::FrmProperties(QWidget* parent)
+FrmProperties::FrmProperties(SharedTest test, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      test_(test ? std::move(test) : std::make_shared<OpenTest>()) {
     setObjectName("frmProperties");
     setWindowTitle("Properties");
 
@@ -410,8 +407,6 @@ void FrmProperties::connectEvents() {
             [this](int value) { Label5->setText(PassingScoreText(value)); });
     connect(cmdEdit, &QPushButton::clicked, this,
             [this] { emit instructionsEditRequested(txtInstructionsFileName->text()); });
-    connect(this, &FrmProperties::instructionsEditRequested, this,
-            [this](const QString& path) { OpenInstructionsEditor(path, testPath_); });
     connect(cmdAdd, &QPushButton::clicked, this, &FrmProperties::showAddFileView);
     connect(cmdRemove, &QPushButton::clicked, this, &FrmProperties::removeSelectedDependency);
     connect(Command1, &QPushButton::clicked, this, &FrmProperties::SaveProperties);
@@ -430,13 +425,12 @@ void FrmProperties::updateEnabled() {
 }
 
 void FrmProperties::LoadProperties() {
-    testPath_ = State().CurrentTestPath;
-    const std::string& path = testPath_;
+    const std::string& path = test_->Path;
+    loaded_ = true;
     setWindowTitle("Properties : " + ui::FromPath(path));
-    EncryptionActive = 0;
     TestRecord header{};
     if (!ReadTestRecord(path, 1, &header)) header = TestRecord{};  // shown as an empty header
-    EncryptionActive = LoadsEncrypted(header) ? 1 : 0;
+    test_->EncryptionActive = LoadsEncrypted(header);
     showValues(PropertiesFromHeader(header, path));
 }
 
@@ -484,7 +478,7 @@ PropertiesValues FrmProperties::shownValues() const {
 }
 
 bool FrmProperties::SaveProperties() {
-    const IoStatus status = SavePropertiesToTest(testPath_, shownValues());
+    const IoStatus status = SavePropertiesToTest(test_->Path, shownValues(), &test_->EncryptionActive);
     ui::Dialogs& dialogs = *ui::services().dialogs;
     if (!status) {
         dialogs.message(this, QString::fromLatin1(SaveFailureMessage(status, "the settings")));
@@ -500,9 +494,9 @@ bool FrmProperties::SaveProperties() {
 }
 
 bool FrmProperties::hasUnsavedChanges() const {
-    if (testPath_.empty()) return false;  // never loaded: nothing of a test is shown
+    if (!loaded_ || test_->Path.empty()) return false;  // nothing of a test is shown
     TestRecord stored{};
-    if (!ReadTestRecord(testPath_, 1, &stored)) return true;
+    if (!ReadTestRecord(test_->Path, 1, &stored)) return true;
     return PropertiesWouldChange(stored, shownValues());
 }
 
@@ -519,11 +513,11 @@ void FrmProperties::closeEvent(QCloseEvent* event) {
 }
 
 void FrmProperties::doFillFileList() {
-    if (State().CurrentTestPath.empty()) return;
+    if (test_->Path.empty()) return;
     lstDependancies->clear();
     // Alphabetical, whatever the letter case; names differing only in case keep a
     // fixed order.
-    QStringList names = DependencyNames();
+    QStringList names = DependencyNames(test_->Path);
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
@@ -539,32 +533,27 @@ void FrmProperties::showOutcome(const DependencyOutcome& outcome) {
 void FrmProperties::showInstructionsToggled(bool on) {
     updateEnabled();
     const QString path = txtInstructionsFileName->text();
-    showOutcome(on ? AddInstructionsDependency(path) : RemoveInstructionsDependency(path));
+    showOutcome(on ? AddInstructionsDependency(test_->Path, path)
+                   : RemoveInstructionsDependency(test_->Path, path));
 }
 
 void FrmProperties::removeSelectedDependency() {
     const QList<QListWidgetItem*> selected = lstDependancies->selectedItems();
-    showOutcome(RemoveDependency(selected.isEmpty() ? QString() : selected.first()->text()));
+    showOutcome(RemoveDependency(test_->Path, selected.isEmpty() ? QString() : selected.first()->text()));
 }
 
 FrmAddFile* FrmProperties::addFileView() const { return addFile_; }
 
 void FrmProperties::showAddFileView() {
     if (!addFile_) {
-        addFile_ = new FrmAddFile(this);
+        addFile_ = new FrmAddFile(test_->Path, this);
         connect(addFile_, &FrmAddFile::dependencyAdded, this, &FrmProperties::doFillFileList);
         // The add view belongs to this test: it goes when this view goes.
         connect(this, &QObject::destroyed, addFile_.data(), [view = addFile_] {
             if (view) view->close();
         });
     }
-    if (MainFrame()) {
-        MainFrame()->showChild(addFile_);
-    } else {
-        addFile_->setAttribute(Qt::WA_DeleteOnClose);
-        addFile_->show();
-        addFile_->activateWindow();
-    }
+    emit windowRequested(addFile_);
 }
 
 }  // namespace quorvel::builder

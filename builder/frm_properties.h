@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "open_test.h"
 #include "test_properties.h"
 
 class QCheckBox;
@@ -26,20 +27,22 @@ struct DependencyOutcome;
 class FrmProperties : public QWidget {
     Q_OBJECT
 public:
-    // Making the view fills the dependency list (doFillFileList).
-    explicit FrmProperties(QWidget* parent = nullptr);
+    // The properties view of `test`; making it fills the dependency list
+    // (doFillFileList).
+    explicit FrmProperties(SharedTest test, QWidget* parent = nullptr);
 
-    // Fills the view from record 1 of CurrentTestPath and sets EncryptionActive. The
-    // view belongs to that test from then on.
+    // Fills the view from record 1 of the test and sets the test's EncryptionActive
+    // as the header says.
     void LoadProperties();
     // "Save": writes the view's settings into record 1, converting the test first
-    // when the Encrypt option changed. False (and reported) when the test could not
-    // be changed.
+    // when the Encrypt option changed; the test's EncryptionActive then follows the
+    // header the file holds. False (and reported) when the test could not be changed.
     bool SaveProperties();
-    // The test the view was loaded for (empty before LoadProperties).
-    const std::string& testPath() const { return testPath_; }
+    // The test the view works on.
+    const std::string& testPath() const { return test_->Path; }
     // Whether Save would change the header the test holds now: a header never saved
-    // always would. A test that cannot be read counts as changed.
+    // always would. A test that cannot be read counts as changed; a view never loaded
+    // shows nothing to save.
     bool hasUnsavedChanges() const;
     // Refills the dependency list from the test's info file.
     void doFillFileList();
@@ -55,6 +58,8 @@ signals:
     // Save has run, whether or not it could change the test: the test's encryption, as
     // its file holds it now, may differ from before.
     void saveAttempted();
+    // The add view is to be shown (as a window of the frame, or of its own).
+    void windowRequested(QWidget* view);
 
 protected:
     // The close box, Done in the question editor or the program ending: settings that
@@ -118,7 +123,8 @@ private:
     // The check boxes of Options 1 to 11, [0] being option 1.
     std::array<QCheckBox*, 11> optionBoxes_{};
     QPointer<FrmAddFile> addFile_;
-    std::string testPath_;
+    SharedTest test_;
+    bool loaded_ = false;
 };
 
 }  // namespace quorvel::builder

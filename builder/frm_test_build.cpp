@@ -10,10 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "builder_state.h"
 #include "controls.h"
-#include "instructions_editor.h"
-#include "mdi_form1.h"
 #include "services.h"
 #include "test_conversion.h"
 #include "windows.h"
@@ -72,7 +69,8 @@ std::string FileText(const ui::LimitedTextEdit* box) { return ui::ToFileText(box
 
 }  // namespace
 
-FrmTestBuild::FrmTestBuild(QWidget* parent) : QWidget(parent) {
+FrmTestBuild::FrmTestBuild(SharedTest test, QWidget* parent)
+    : QWidget(parent), test_(test ? std::move(test) : std::make_shared<OpenTest>()), testPath_(test_->Path) {
     setObjectName("frmTestBuild");
     // A fixed-size window that can be minimised and closed but not maximised (the
     // frame takes these hints for the child window it makes).
@@ -189,10 +187,7 @@ void FrmTestBuild::openEditor() {
         ui::CenterForm(sub);
     else if (isWindow())
         ui::CenterForm(this);
-    MDIForm1* frame = MainFrame();
-    if (frame) frame->ensurePropertiesView();  // made hidden; the opener shows it
 
-    testPath_ = State().CurrentTestPath;
     setWindowTitle("Building " + ui::FromPath(testPath_));
     record_ = TestRecord{};
     showNumber(1);
@@ -200,30 +195,29 @@ void FrmTestBuild::openEditor() {
     applyTrueFalse();
     refreshFieldLimits();
     if (recordCount() > 1) loadQuestion(2);
-
-    if (frame) frame->setEditCommandsEnabled(false);
     txtQuestion->setFocus();
 }
 
+void FrmTestBuild::setPropertiesView(QWidget* view) { propertiesView_ = view; }
+
 void FrmTestBuild::closeEvent(QCloseEvent* event) {
-    if (MDIForm1* frame = MainFrame()) {
-        // The properties view may ask to save its settings; Cancel keeps the test open.
-        QWidget* properties = frame->findChild<QWidget*>(QStringLiteral("frmProperties"));
-        if (properties && !properties->close()) {
-            event->ignore();
-            return;
-        }
-        frame->setEditCommandsEnabled(true);
+    // The properties view may ask to save its settings; Cancel keeps the test open.
+    if (propertiesView_ && !propertiesView_->close()) {
+        event->ignore();
+        return;
     }
-    if (!testPath_.empty()) CloseInstructionsEditorsOf(testPath_);
+    emit testClosed(testPath_);
     QWidget::closeEvent(event);
 }
 
 void FrmTestBuild::refreshFieldLimits() {
-    txtQuestion->setMaxLength(KeptLength(sizeof(TestRecord::Question)));
-    for (ui::LimitedTextEdit* box : choices_) box->setMaxLength(KeptLength(sizeof(TestRecord::Choice1)));
-    txtExplain->setMaxLength(KeptLength(sizeof(TestRecord::Explanation)));
+    txtQuestion->setMaxLength(KeptLength(sizeof(TestRecord::Question), encrypted()));
+    for (ui::LimitedTextEdit* box : choices_)
+        box->setMaxLength(KeptLength(sizeof(TestRecord::Choice1), encrypted()));
+    txtExplain->setMaxLength(KeptLength(sizeof(TestRecord::Explanation), encrypted()));
 }
+
+bool FrmTestBuild::encrypted() const { return test_->EncryptionActive; }
 
 // ---- Operations ----
 
@@ -242,7 +236,7 @@ QuestionValues FrmTestBuild::shownValues() const {
 }
 
 bool FrmTestBuild::saveQuestion(long record) {
-    StoreQuestion(shownValues(), &record_);
+    StoreQuestion(shownValues(), encrypted(), &record_);
     const IoStatus status = WriteTestRecord(testPath_, record, record_);
     if (status) return true;
     // The shown texts stay as typed, so that a second Save can store them.
@@ -258,7 +252,7 @@ void FrmTestBuild::loadQuestion(long record) {
     // as zero bytes: its fields show empty.
     ReadTestRecord(testPath_, record, &record_);
     QuestionValues values = shownValues();
-    const LoadOutcome outcome = LoadQuestionValues(record_, &values);
+    const LoadOutcome outcome = LoadQuestionValues(record_, encrypted(), &values);
 
     // The number is the record's place. A damaged `Number` would otherwise send the
     // next save over the header or far past the end of the file.

@@ -1,11 +1,13 @@
 // The question editor: one question at a time, with moves between questions.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <string>
 
+#include "open_test.h"
 #include "question_editor.h"
 #include "test_record.h"
 
@@ -22,17 +24,21 @@ namespace quorvel::builder {
 class FrmTestBuild : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmTestBuild(QWidget* parent = nullptr);
+    // The editor of `test`: it stores its questions enciphered as the test's
+    // EncryptionActive says at each save.
+    explicit FrmTestBuild(SharedTest test, QWidget* parent = nullptr);
 
-    // The editor's opening steps on CurrentTestPath: caption, question 1 (or a new
-    // True/False question on an empty test), the main window's Open and New disabled.
-    // The editor belongs to that test from then on.
+    // The editor's opening steps: caption, question 1 (or a new True/False question on
+    // an empty test).
     void openEditor();
-    // The test the editor was opened on (empty before openEditor).
+    // The test the editor works on.
     const std::string& testPath() const { return testPath_; }
-    // Sets the text boxes' maximum lengths for the current EncryptionActive (an
-    // enciphered value takes 3 characters more than its text). The properties view
-    // calls it after a save that may have changed the test's encryption. Text already
+    const SharedTest& openTest() const { return test_; }
+    // The properties view of the same test: closing the editor closes it first.
+    void setPropertiesView(QWidget* view);
+    // Sets the text boxes' maximum lengths for the test's EncryptionActive (an
+    // enciphered value takes 3 characters more than its text). Run after a save of
+    // the properties, which may have changed the test's encryption. Text already
     // longer than a shrunk limit is cut to it, so that what is shown is what a save
     // keeps.
     void refreshFieldLimits();
@@ -43,11 +49,15 @@ public:
     // question 1.
     void deleteShownQuestion();
 
+signals:
+    // The editor closed: the test at `testPath` is no longer edited (its instructions
+    // editors go, and another test may be opened).
+    void testClosed(const std::string& testPath);
+
 protected:
     // Close (Done or the close box) closes the test: its properties view closes by its
-    // own rules (it may ask to save its settings; Cancel there keeps the editor open
-    // too), its instructions editors close asking to save their text, and the main
-    // window's Open and New come back. The shown question is not saved.
+    // own rules first (it may ask to save its settings; Cancel there keeps the editor
+    // open too), then testClosed. The shown question is not saved.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -89,10 +99,13 @@ private:
     void showFirstNewQuestion();
 
     long recordCount() const;  // read afresh from the test file
+    bool encrypted() const;    // the test's questions are stored enciphered
     void showNumber(int n);
     QuestionValues shownValues() const;
 
+    SharedTest test_;
     std::string testPath_;
+    QPointer<QWidget> propertiesView_;
     int shown_ = 1;  // n, shown in lblQuestionNumber: question n lives in record n + 1
     QuestionKind kind_ = QuestionKind::TrueFalse;
     TestRecord record_{};  // the working record

@@ -1,10 +1,7 @@
 #include "instructions_editor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,7 +14,6 @@
 #include "artwork.h"
 #include "form_parts.h"
 #include "instructions.h"
-#include "mdi_form1.h"
 #include "modern_toolbar.h"
 #include "services.h"
 #include "windows.h"
@@ -154,7 +150,6 @@ bool FrmInstructions::openFile(const QString& path, const std::string& testPath)
     }
     QString text;
     if (!readFile(path, &text)) return false;
-    showEditor();
     testPath_ = testPath;
     Text1->clear();
     setWindowTitle(kTitleLead + path);
@@ -163,16 +158,6 @@ bool FrmInstructions::openFile(const QString& path, const std::string& testPath)
     opened_ = true;
     Text1->setFocus();
     return true;
-}
-
-void FrmInstructions::showEditor() {
-    if (MDIForm1* frame = MainFrame()) {
-        frame->showChild(this);
-        return;
-    }
-    setAttribute(Qt::WA_DeleteOnClose);
-    show();
-    activateWindow();
 }
 
 bool FrmInstructions::readFile(const QString& path, QString* text) {
@@ -187,7 +172,8 @@ bool FrmInstructions::readFile(const QString& path, QString* text) {
 
 QWidget* FrmInstructions::messageParent() {
     if (isVisible()) return this;
-    return MainFrame();
+    // Not shown yet: the window that opened the editor.
+    return parentWidget() ? parentWidget()->window() : nullptr;
 }
 
 // ---- The text and the file ----
@@ -258,52 +244,6 @@ void FrmInstructions::closeEvent(QCloseEvent* event) {
     }
     closed_ = true;
     QWidget::closeEvent(event);
-}
-
-// ---- Edit in the properties view ----
-
-namespace {
-
-// The instructions editors that are open, of the test at `testPath` or of any.
-QList<FrmInstructions*> OpenEditors(const std::string& testPath) {
-    QList<QWidget*> candidates;
-    if (MDIForm1* frame = MainFrame())
-        for (QMdiSubWindow* sub : frame->area()->subWindowList()) candidates << sub->widget();
-    candidates << QApplication::topLevelWidgets();
-    QList<FrmInstructions*> open;
-    for (QWidget* widget : candidates) {
-        auto* editor = qobject_cast<FrmInstructions*>(widget);
-        if (editor && editor->isOpen() && !open.contains(editor) &&
-            (testPath.empty() || editor->testPath() == testPath))
-            open << editor;
-    }
-    return open;
-}
-
-}  // namespace
-
-FrmInstructions* OpenInstructionsView(const std::string& testPath) {
-    const QList<FrmInstructions*> open = OpenEditors(testPath);
-    return open.isEmpty() ? nullptr : open.first();
-}
-
-void OpenInstructionsEditor(const QString& path, const std::string& testPath) {
-    if (FrmInstructions* open = OpenInstructionsView(testPath)) {
-        open->openFile(path, testPath);
-        return;
-    }
-    auto* editor = new FrmInstructions;
-    if (!editor->openFile(path, testPath)) delete editor;
-}
-
-bool CloseInstructionsEditorsOf(const std::string& testPath) {
-    bool allClosed = true;
-    for (FrmInstructions* editor : OpenEditors(testPath)) {
-        // Inside the frame the child window closes with the form it holds.
-        auto* sub = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
-        if (!(sub ? sub->close() : editor->close())) allClosed = false;
-    }
-    return allClosed;
 }
 
 }  // namespace quorvel::builder

@@ -30,10 +30,11 @@ public:
 
     // Edit: opens the editor on the instructions file at `path` (made empty when
     // missing) of the test at `testPath`, or reads it again when the editor is open,
-    // replacing the text without a question. An empty path, or one that is no regular
-    // file or cannot be made or read, is reported and leaves the editor as it was;
-    // false then. The editor belongs to that test from then on: Properties Fill reads
-    // that test's header and no other.
+    // replacing the text without a question; whoever asked then shows it. An empty
+    // path, or one that is no regular file or cannot be made or read, is reported
+    // (over the editor when shown, else over the window that made it) and leaves the
+    // editor as it was; false then. The editor belongs to that test from then on:
+    // Properties Fill reads that test's header and no other.
     bool openFile(const QString& path, const std::string& testPath);
 
     // The toolbar's buttons.
@@ -66,7 +67,6 @@ protected:
 
 private:
     void buildToolbar();
-    void showEditor();
     // The file at `path` as the box shows it; a failure is reported.
     bool readFile(const QString& path, QString* text);
     QString boxText() const;
@@ -83,15 +83,5 @@ private:
     bool opened_ = false;
     bool closed_ = false;
 };
-
-// Edit in the properties view of the test at `testPath`: that test's open
-// instructions editor (in the main window, or on its own when there is none) or a new
-// one, opened on `path`.
-void OpenInstructionsEditor(const QString& path, const std::string& testPath);
-// An instructions editor that is open (of the test at `testPath` when given), or null.
-FrmInstructions* OpenInstructionsView(const std::string& testPath = {});
-// The test at `testPath` is closed: its instructions editors close, each asking to
-// save its changes. False when one stays open (its text could not be saved).
-bool CloseInstructionsEditorsOf(const std::string& testPath);
 
 }  // namespace quorvel::builder

@@ -22,9 +22,10 @@
 
 #include "artwork.h"
 #include "bank_transfer.h"
-#include "builder_state.h"
 #include "frm_about.h"
 #include "frm_edit.h"
+#include "frm_find_test.h"
+#include "instructions_editor.h"
 #include "frm_log.h"
 #include "frm_logo.h"
 #include "frm_new_test.h"
@@ -40,8 +41,6 @@
 namespace quorvel::builder {
 
 namespace {
-
-MDIForm1* g_frame = nullptr;
 
 // ImageList1, in order: a picture's place is its number.
 const char* const kImageKeys[] = {"open", "view logs", "save", "new", "grade",
@@ -106,15 +105,12 @@ QFrame* AddLine(QWidget* parent, const char* name, QPalette::ColorRole colour, i
 
 }  // namespace
 
-MDIForm1* MainFrame() { return g_frame; }
-
 QPixmap ImageList::image(const QString& key) const {
     const int index = keys.indexOf(key);
     return index < 0 ? QPixmap() : images.at(index);
 }
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
-    g_frame = this;
     setObjectName("MDIForm1");
     setWindowTitle("Quorvel BUILDER v2.0");
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -134,17 +130,13 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     buildToolbarPopup();
 
     ApplyToolbarStyle(toolbar1_, captionMode_);
-    InitStartupPaths(QDir::currentPath().toStdString(),
-                     QCoreApplication::applicationDirPath().toStdString());
+    paths_ = StartupPathsIn(QDir::currentPath().toStdString(),
+                            QCoreApplication::applicationDirPath().toStdString());
     // The logo lives in the client area behind every child window, and is no child
     // window itself: the Window menu does not list it and arranging leaves it alone.
     logo_ = new FrmLogo(area_->viewport());
     logo_->show();
     PlaceLogo();
-}
-
-MDIForm1::~MDIForm1() {
-    if (g_frame == this) g_frame = nullptr;
 }
 
 // ---- Building the window ----
@@ -372,14 +364,6 @@ T* MDIForm1::openForm() const {
     return nullptr;
 }
 
-template <typename T>
-T* MDIForm1::showSingleForm() {
-    T* form = openForm<T>();
-    if (!form) form = new T;
-    showChild(form);
-    return form;
-}
-
 void MDIForm1::setEditCommandsEnabled(bool enabled) {
     for (QAction* command : {mnuOpen_, mnuNew_, mnuImport_, toolbarActions_.at(1), toolbarActions_.at(2)})
         command->setEnabled(enabled);
@@ -396,27 +380,36 @@ void MDIForm1::setEditCommandsEnabled(bool enabled) {
 FrmTestBuild* MDIForm1::questionEditor() const { return openForm<FrmTestBuild>(); }
 FrmProperties* MDIForm1::propertiesView() const { return openForm<FrmProperties>(); }
 
-FrmProperties* MDIForm1::ensurePropertiesView() {
-    if (FrmProperties* view = propertiesView()) return view;
-    auto* view = new FrmProperties;
-    addChild(view);
-    return view;
-}
-
-void MDIForm1::openTestViews() {
+void MDIForm1::openTestViews(const QString& path, bool encrypted) {
+    setTestAtHand(path);
     // The views of a test open before go first, by their own rules.
     if (FrmProperties* old = propertiesView(); old && !old->close()) return;
-    FrmTestBuild* editor = questionEditor();
-    if (!editor) editor = new FrmTestBuild;
+    if (FrmTestBuild* old = questionEditor(); old && !old->close()) return;
+    auto test = std::make_shared<OpenTest>();
+    test->Path = ui::ToPath(path);
+    test->EncryptionActive = encrypted;
+    auto* editor = new FrmTestBuild(test);
+    connect(editor, &FrmTestBuild::testClosed, this, &MDIForm1::testClosed);
     showChild(editor);
     editor->openEditor();
+    setEditCommandsEnabled(false);
     showPropertiesBeside(editor);
 }
 
+void MDIForm1::testClosed(const std::string& testPath) {
+    setEditCommandsEnabled(true);
+    if (!testPath.empty()) closeInstructionsEditorsOf(testPath);
+}
+
 void MDIForm1::showPropertiesBeside(FrmTestBuild* editor) {
-    FrmProperties* properties = ensurePropertiesView();
-    connect(properties, &FrmProperties::saveAttempted, editor, &FrmTestBuild::refreshFieldLimits,
-            Qt::UniqueConnection);
+    // The properties view works on the editor's own test.
+    auto* properties = new FrmProperties(editor->openTest());
+    addChild(properties);
+    connect(properties, &FrmProperties::saveAttempted, editor, &FrmTestBuild::refreshFieldLimits);
+    connect(properties, &FrmProperties::instructionsEditRequested, this,
+            [this, test = properties->testPath()](const QString& path) { editInstructions(path, test); });
+    connect(properties, &FrmProperties::windowRequested, this, &MDIForm1::showChild);
+    editor->setPropertiesView(properties);
     properties->LoadProperties();
     // Loading has set the test's encryption: the editor's boxes take what it keeps.
     editor->refreshFieldLimits();
@@ -461,7 +454,6 @@ void MDIForm1::showTestProperties() {
         return;
     }
     // Loaded afresh from the test the editor works on: no owner or password to type.
-    State().CurrentTestPath = editor->testPath();
     showPropertiesBeside(editor);
 }
 
@@ -484,15 +476,40 @@ QList<QMdiSubWindow*> MDIForm1::openChildWindows() const {
 // ---- Commands ----
 
 FrmEdit* MDIForm1::showOpenForm() {
-    auto* form = showSingleForm<FrmEdit>();
-    connect(form, &FrmEdit::testOpened, this, &MDIForm1::openTestViews, Qt::UniqueConnection);
+    if (auto* open = openForm<FrmEdit>()) {
+        showChild(open);
+        return open;
+    }
+    auto* form = new FrmEdit(ui::FromPath(paths_.TestsFolder));
+    connect(form, &FrmEdit::folderChosen, this, &MDIForm1::setTestsFolder);
+    connect(form, &FrmEdit::testChosen, this, &MDIForm1::setTestAtHand);
+    connect(form, &FrmEdit::testOpened, this, &MDIForm1::openTestViews);
+    showChild(form);
     return form;
 }
 
 FrmNewTest* MDIForm1::showNewTestForm() {
-    auto* form = showSingleForm<FrmNewTest>();
-    connect(form, &FrmNewTest::testOpened, this, &MDIForm1::openTestViews, Qt::UniqueConnection);
+    if (auto* open = openForm<FrmNewTest>()) {
+        showChild(open);
+        return open;
+    }
+    auto* form = new FrmNewTest(ui::FromPath(paths_.TestsFolder));
+    connect(form, &FrmNewTest::folderChosen, this, &MDIForm1::setTestsFolder);
+    connect(form, &FrmNewTest::testChosen, this, &MDIForm1::setTestAtHand);
+    connect(form, &FrmNewTest::testOpened, this, &MDIForm1::openTestViews);
+    connect(form, &FrmNewTest::windowRequested, this, &MDIForm1::showChild);
+    showChild(form);
     return form;
+}
+
+void MDIForm1::setTestsFolder(const QString& folder) {
+    paths_.TestsFolder = ui::ToPath(folder);
+    if (printSetup_) printSetup_->setTestsFolder(folder);
+}
+
+void MDIForm1::setTestAtHand(const QString& path) {
+    testAtHand_ = ui::ToPath(path);
+    if (logViewer_) logViewer_->setTestPath(testAtHand_);
 }
 
 void MDIForm1::openExistingTest() { showOpenForm(); }
@@ -505,7 +522,7 @@ void MDIForm1::openTestFile(const QString& path) {
 void MDIForm1::importQuestions() {
     ui::Dialogs& dialogs = *ui::services().dialogs;
     const QString bank = dialogs.openFileName(this, QStringLiteral("Import Questions"),
-                                              ui::FromPath(State().TestsFolder), kBankOpenFilter);
+                                              ui::FromPath(paths_.TestsFolder), kBankOpenFilter);
     if (bank.isEmpty()) return;
     const BankImport imported = ImportBankFile(bank);
     if (!imported.failure.isEmpty()) {
@@ -528,8 +545,12 @@ void MDIForm1::importQuestions() {
 
 void MDIForm1::exportTest() {
     ui::Dialogs& dialogs = *ui::services().dialogs;
-    const std::string& test = State().CurrentTestPath;
-    if (test.empty() || (!questionEditor() && !propertiesView())) {
+    std::string test;
+    if (FrmTestBuild* editor = questionEditor())
+        test = editor->testPath();
+    else if (FrmProperties* properties = propertiesView())
+        test = properties->testPath();
+    if (test.empty()) {
         dialogs.message(this, QStringLiteral("Open a test first: the open test is the one exported."));
         return;
     }
@@ -552,12 +573,65 @@ void MDIForm1::exportTest() {
     ui::services().modals->exec(&report);
 }
 
-// Printing and the score logs arrive with their views.
-void MDIForm1::printTests() { OpenPrintSetup(); }
-void MDIForm1::viewScoreLogs() { OpenScoreLogViewer(); }
+void MDIForm1::printTests() { showPrintSetup(); }
+void MDIForm1::viewScoreLogs() { showScoreLogViewer(); }
+
+FrmPrintSetup* MDIForm1::showPrintSetup() {
+    // One view: the open one is shown again with its entries.
+    if (!printSetup_) {
+        printSetup_ = new FrmPrintSetup(ui::FromPath(paths_.TestsFolder));
+        connect(printSetup_, &FrmPrintSetup::windowRequested, this, &MDIForm1::showChild);
+    }
+    showChild(printSetup_);
+    printSetup_->takeTest(ui::FromPath(testAtHand_));
+    return printSetup_;
+}
+
+FrmLog* MDIForm1::showScoreLogViewer() {
+    if (!logViewer_ || logViewer_->isClosed()) logViewer_ = new FrmLog(testAtHand_);
+    showChild(logViewer_);
+    return logViewer_;
+}
+
+// ---- Instructions editors ----
+
+QList<FrmInstructions*> MDIForm1::instructionsEditors(const std::string& testPath) const {
+    QList<FrmInstructions*> open;
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        auto* editor = qobject_cast<FrmInstructions*>(sub->widget());
+        if (editor && editor->isOpen() && (testPath.empty() || editor->testPath() == testPath))
+            open << editor;
+    }
+    return open;
+}
+
+FrmInstructions* MDIForm1::instructionsEditor(const std::string& testPath) const {
+    const QList<FrmInstructions*> open = instructionsEditors(testPath);
+    return open.isEmpty() ? nullptr : open.first();
+}
+
+void MDIForm1::editInstructions(const QString& path, const std::string& testPath) {
+    if (FrmInstructions* open = instructionsEditor(testPath)) {
+        if (open->openFile(path, testPath)) showChild(open);
+        return;
+    }
+    auto* editor = new FrmInstructions(this);
+    if (editor->openFile(path, testPath))
+        showChild(editor);
+    else
+        delete editor;
+}
+
+bool MDIForm1::closeInstructionsEditorsOf(const std::string& testPath) {
+    bool allClosed = true;
+    // The child window closes with the form it holds.
+    for (FrmInstructions* editor : instructionsEditors(testPath))
+        if (!editor->parentWidget()->close()) allClosed = false;
+    return allClosed;
+}
 
 void MDIForm1::launchPresenter() {
-    const BuilderState& s = State();
+    const StartupPaths& s = paths_;
     const QString onSearchPath = QStandardPaths::findExecutable("present");
     const std::vector<std::string> candidates =
         PresenterCandidates(s.PresenterPath, s.ProgramFolder, ui::ToPath(onSearchPath));
@@ -571,7 +645,7 @@ void MDIForm1::launchPresenter() {
     ui::services().dialogs->message(this, ui::FromPath(LaunchFailureMessage(candidates.front())));
 }
 
-void MDIForm1::showHelp() { ui::LaunchDocument(this, ui::FromPath(State().HelpPagePath)); }
+void MDIForm1::showHelp() { ui::LaunchDocument(this, ui::FromPath(paths_.HelpPagePath)); }
 void MDIForm1::showWebHelp() { ui::LaunchDocument(this, QString::fromLatin1(ui::kMakerWebSite)); }
 
 void MDIForm1::showAbout() {

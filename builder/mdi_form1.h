@@ -5,7 +5,13 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
+
+#include <string>
+
+#include "open_test.h"
+#include "startup_paths.h"
 
 class QAction;
 class QFrame;
@@ -17,8 +23,11 @@ class QToolBar;
 namespace quorvel::builder {
 
 class FrmEdit;
+class FrmInstructions;
+class FrmLog;
 class FrmLogo;
 class FrmNewTest;
+class FrmPrintSetup;
 class FrmProperties;
 class FrmTestBuild;
 
@@ -39,9 +48,14 @@ public:
     // paths from the current working folder, the logo panel, and the tests folder
     // (created when missing). The frame starts maximized.
     explicit MDIForm1(QWidget* parent = nullptr);
-    ~MDIForm1() override;
 
     QMdiArea* area() const { return area_; }
+    // The start-up paths; TestsFolder follows the folder last chosen to open or
+    // create a test in.
+    const StartupPaths& paths() const { return paths_; }
+    // The test at hand: the one last chosen to open or create (even when it was
+    // refused), which printing and the score logs start from. Empty before.
+    const std::string& testAtHand() const { return testAtHand_; }
 
     // Makes `form` a child window of the frame (once; the frame's child window then
     // closes when the form closes, and hides and shows with it; a form of fixed size
@@ -56,13 +70,14 @@ public:
     // The open question editor and properties view, or null.
     FrmTestBuild* questionEditor() const;
     FrmProperties* propertiesView() const;
-    // The properties view, made (hidden) when there is none.
-    FrmProperties* ensurePropertiesView();
+    // An open instructions editor (of the test at `testPath` when given), or null.
+    FrmInstructions* instructionsEditor(const std::string& testPath = {}) const;
 
-    // After a test was created or opened at CurrentTestPath: opens the question
-    // editor, loads the header into the properties view and shows that view on top,
-    // beside the editor (placeTestViews).
-    void openTestViews();
+    // After the test at `path` was created or opened (its questions stored enciphered
+    // when `encrypted`): the test at hand; the question editor opens on it, the
+    // properties view loads its header and shows on top, beside the editor
+    // (placeTestViews), and Open and New are disabled until the editor closes.
+    void openTestViews(const QString& path, bool encrypted);
     // The question editor and the properties view side by side, both inside the
     // client area, when it is wide enough for both; cascaded otherwise.
     void placeTestViews();
@@ -88,6 +103,21 @@ public slots:
     bool closeChildWindows();
     void printTests();        // "&Print Test(s)"
     void viewScoreLogs();     // "View Score &Logs"
+    // "&Print Test(s)": the print setup view (the open one, or a new one) shown with
+    // the test at hand in its test box and, when that test has questions, their
+    // numbers in the count list.
+    FrmPrintSetup* showPrintSetup();
+    // "View Score &Logs": the one score log viewer, the open one when there is one.
+    FrmLog* showScoreLogViewer();
+    // Edit in the properties view of the test at `testPath`: that test's open
+    // instructions editor, or a new one, opened on `path` and shown.
+    void editInstructions(const QString& path, const std::string& testPath);
+    // The test at `testPath` is closed: its instructions editors close, each asking to
+    // save its changes. False when one stays open (its text could not be saved).
+    bool closeInstructionsEditorsOf(const std::string& testPath);
+    // A form chose the folder tests are looked for and created in / the test at hand.
+    void setTestsFolder(const QString& folder);
+    void setTestAtHand(const QString& path);
     void launchPresenter();   // "Launch Quorvel Dovetto"
     void showHelp();          // "Help using Quorvel"
     void showWebHelp();       // "Help via " + the maker's web site
@@ -129,12 +159,14 @@ private:
     // The child form of type T that is open (not closed), or null.
     template <typename T>
     T* openForm() const;
-    // Shows the open form of type T, or a new one.
-    template <typename T>
-    T* showSingleForm();
-    // The open-test and new-test forms, their testOpened connected to openTestViews.
+    // The open-test and new-test forms, their choices connected to the frame.
     FrmEdit* showOpenForm();
     FrmNewTest* showNewTestForm();
+    // The question editor closed: its test's instructions editors go, and Open and
+    // New come back.
+    void testClosed(const std::string& testPath);
+    // The instructions editors that are open, of the test at `testPath` or of any.
+    QList<FrmInstructions*> instructionsEditors(const std::string& testPath) const;
 
     QMdiArea* area_ = nullptr;
     QFrame* picture1_ = nullptr;
@@ -159,9 +191,11 @@ private:
     QAction* mnuBelow_ = nullptr;
     QAction* mnuBeside_ = nullptr;
     int captionMode_ = 1;
-};
 
-// The main window while the builder runs (null before it is made).
-MDIForm1* MainFrame();
+    StartupPaths paths_;
+    std::string testAtHand_;
+    QPointer<FrmPrintSetup> printSetup_;
+    QPointer<FrmLog> logViewer_;
+};
 
 }  // namespace quorvel::builder

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "builder_state.h"
 #include "field_cipher.h"
 #include "paths.h"
 #include "test_access.h"
@@ -169,7 +168,6 @@ std::string CheckPrint(const PrintSetup& setup, PrintPlan* plan) {
     if (setup.password.isEmpty() || setup.owner.isEmpty() || setup.testPath.isEmpty())
         return kPrintEntriesRequired;
     const std::string path = ui::ToPath(setup.testPath);
-    State().CurrentTestPath = path;
     plan->path = path;
 
     // A missing test is reported, never created; a folder, a pipe or a device is no
@@ -179,10 +177,9 @@ std::string CheckPrint(const PrintSetup& setup, PrintPlan* plan) {
 
     const AccessResult access =
         CheckTestAccess(path, ui::ToFileText(setup.owner), ui::ToFileText(setup.password));
-    if (access.encryption) EncryptionActive = *access.encryption;
     if (access.outcome == AccessOutcome::Unreadable) return CannotOpenMessage(path);
     if (access.outcome == AccessOutcome::Denied) return kAccessDenied;
-    plan->encrypted = EncryptionActive == 1;
+    plan->encrypted = access.encrypted;
 
     const long lastRecord = records;
     if (!setup.onlyFirst) {
@@ -243,25 +240,12 @@ std::string BuildTestPrint(const PrintSetup& setup, const PrintPlan& plan, ui::P
     return {};
 }
 
-KeepTestState::KeepTestState()
-    : path_(State().CurrentTestPath), encryption_(EncryptionActive) {}
-
-KeepTestState::~KeepTestState() {
-    State().CurrentTestPath = path_;
-    EncryptionActive = encryption_;
-}
-
 std::string PrintTest(const PrintSetup& setup,
                       const std::function<void(const ui::PrintJob&)>& send) {
     ui::PrintJob job;
-    {
-        // The builder is as it was before the job goes out: the print service may
-        // open a dialog, and other views may act meanwhile.
-        const KeepTestState keep;
-        PrintPlan plan;
-        if (std::string refusal = CheckPrint(setup, &plan); !refusal.empty()) return refusal;
-        if (std::string refusal = BuildTestPrint(setup, plan, &job); !refusal.empty()) return refusal;
-    }
+    PrintPlan plan;
+    if (std::string refusal = CheckPrint(setup, &plan); !refusal.empty()) return refusal;
+    if (std::string refusal = BuildTestPrint(setup, plan, &job); !refusal.empty()) return refusal;
     send(job);
     return {};
 }

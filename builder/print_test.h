@@ -54,8 +54,7 @@ std::optional<long> OfferedQuestionCount(const std::string& path);
 // The checks of "&Print", in order: empty boxes (a box of blanks is not empty), a test
 // that is no readable file, owner and password (as when opening a test for editing),
 // and the count of "Print only this # questions". Empty when the print may go ahead,
-// else the message to show. Like the print itself it sets State().CurrentTestPath and
-// EncryptionActive to the printed test; KeepTestState puts them back.
+// else the message to show.
 std::string CheckPrint(const PrintSetup& setup, PrintPlan* plan);
 
 // The paper test: the title block, then each question from record 2 to the plan's
@@ -68,22 +67,8 @@ std::string BuildTestPrint(const PrintSetup& setup, const PrintPlan& plan, ui::P
 void PrintQuestionRecord(ui::PrintJobBuilder& out, const TestRecord& record, long number,
                          const PrintSetup& setup, bool encrypted);
 
-// Keeps the builder's test at hand, CurrentTestPath and EncryptionActive, and puts
-// both back when it ends, so that open views keep working on their own test.
-class KeepTestState {
-public:
-    KeepTestState();
-    ~KeepTestState();
-    KeepTestState(const KeepTestState&) = delete;
-    KeepTestState& operator=(const KeepTestState&) = delete;
-
-private:
-    std::string path_;
-    std::int16_t encryption_;
-};
-
 // "&Print" without the view: the checks, then the job handed to `send`. Returns the
-// message to show (empty when the job was sent). The builder's state is as before.
+// message to show (empty when the job was sent).
 std::string PrintTest(const PrintSetup& setup,
                       const std::function<void(const ui::PrintJob&)>& send);
 

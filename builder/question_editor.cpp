@@ -31,9 +31,9 @@ std::string UnflushedWarning(const std::string& change) {
                     "The change may not survive a power cut.";
 }
 
-int KeptLength(std::size_t width) {
+int KeptLength(std::size_t width, bool encrypted) {
     const int w = static_cast<int>(width);
-    return EncryptionActive == 1 ? w - kCipherOverhead : w;
+    return encrypted ? w - kCipherOverhead : w;
 }
 
 }  // namespace quorvel::builder

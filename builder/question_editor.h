@@ -31,8 +31,8 @@ std::string SaveFailureMessage(const IoStatus& status, const std::string& part);
 // may still undo it.
 std::string UnflushedWarning(const std::string& change);
 
-// Longest text a field of `width` characters keeps whole under the current
-// EncryptionActive: an enciphered value takes 3 characters more than its text.
-int KeptLength(std::size_t width);
+// Longest text a field of `width` characters keeps whole, enciphered when `encrypted`:
+// an enciphered value takes 3 characters more than its text.
+int KeptLength(std::size_t width, bool encrypted);
 
 }  // namespace quorvel::builder

@@ -120,12 +120,11 @@ std::string StoredValue(const char (&field)[N], bool encrypted) {
 AccessResult CheckTestAccess(const std::string& path, const std::string& owner,
                              const std::string& password) {
     TestRecord header{};
-    if (!ReadTestRecord(path, 1, &header)) return {AccessOutcome::Unreadable, std::nullopt};
+    if (!ReadTestRecord(path, 1, &header)) return {AccessOutcome::Unreadable, false};
     const bool encrypted = OptionChar(header, kEncrypt) == '1';
     const bool granted = SameIgnoringCase(owner, StoredValue(header::Owner(header), encrypted)) &&
                          SameIgnoringCase(password, StoredValue(header::Password(header), encrypted));
-    return {granted ? AccessOutcome::Granted : AccessOutcome::Denied,
-            static_cast<std::int16_t>(encrypted ? 1 : 0)};
+    return {granted ? AccessOutcome::Granted : AccessOutcome::Denied, encrypted};
 }
 
 }  // namespace quorvel::builder

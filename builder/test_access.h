@@ -66,9 +66,9 @@ enum class AccessOutcome { Granted, Denied, Unreadable };
 
 struct AccessResult {
     AccessOutcome outcome = AccessOutcome::Denied;
-    // What EncryptionActive becomes: option 10 of the header, 1 or 0. Empty when the
-    // header could not be read.
-    std::optional<std::int16_t> encryption;
+    // Whether the test's records are stored enciphered: option 10 of the header.
+    // False when the header could not be read.
+    bool encrypted = false;
 };
 
 // Reads record 1 of the test at `path` (never creating it) and compares, blind to

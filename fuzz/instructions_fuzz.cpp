@@ -36,10 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = in.Rest();
     const std::string path = fuzz::WriteScratchFile("test.tst", file);
 
-    for (std::int16_t active : {0, 1}) {  // the owner is read under either switch
-        EncryptionActive = active;
-        ReadTestOwner(path);
-    }
+    for (bool encrypted : {false, true}) ReadTestOwner(path, encrypted);
     CheckBlock(PropertiesFillBlockFor(path));
     CheckBoxText(box);
 

@@ -9,8 +9,6 @@
 
 namespace quorvel {
 
-std::int16_t EncryptionActive = 0;
-
 namespace {
 
 constexpr int kMarkerBase = 200;
@@ -233,11 +231,9 @@ void StoreDecrypted(char* field, std::size_t width, std::string_view text, bool 
     StoreCopy(field, width, std::string_view(plain, length));
 }
 
-std::string EncryptField(std::string_view text) {
-    return EncryptField(text, EncryptionActive == 1, ReplacedSource());
+std::string EncryptField(std::string_view text, bool active) {
+    return EncryptField(text, active, ReplacedSource());
 }
-
-std::string DecryptField(std::string_view text) { return DecryptField(text, EncryptionActive == 1); }
 
 bool IsWellEnciphered(std::string_view stored) {
     const std::size_t last = stored.find_last_not_of(' ');

@@ -12,36 +12,35 @@
 
 namespace quorvel {
 
-// Process-wide switch: 1 while the test at hand is encrypted. Any other value is off.
-extern std::int16_t EncryptionActive;
-
 // A uniform source of values r with 0 <= r < 1.
 using UnitRandom = std::function<double()>;
 
 // Replaces the source EncryptField draws its shifts from (an empty function restores
 // the built-in, never-seeded generator).
 void SetCipherRandomSource(UnitRandom source);
-// A source that draws from wherever the one-argument EncryptField draws at the time of
+// A source that draws from wherever the two-argument EncryptField draws at the time of
 // each call: the replaced source, or the built-in generator.
 UnitRandom CipherRandomSource();
 
-// Enciphers one field value when EncryptionActive is 1; otherwise returns it unchanged.
-// Blank values and values starting with a zero byte come back unchanged. Trailing
+// Enciphers one field value when `active` (the test's records are stored enciphered);
+// otherwise returns it unchanged. The shifts are drawn from the replaced source, else
+// the built-in generator. Blank values and values starting with a zero byte come back unchanged. Trailing
 // spaces are not enciphered, control bytes 0..8 are dropped, and the shift is drawn
 // again until no byte is lowered below 1 and the value does not end in a space, so a
 // stored value always deciphers to its whole text.
-std::string EncryptField(std::string_view text);
-// Deciphers a value (a whole padded field may be passed). Never fails.
-std::string DecryptField(std::string_view text);
+std::string EncryptField(std::string_view text, bool active);
+// Deciphers a value when `active` (a whole padded field may be passed); otherwise
+// returns it unchanged. Never fails.
+std::string DecryptField(std::string_view text, bool active);
 
 // True when a stored value (a whole padded field may be passed) is blank or is what
 // EncryptField writes: a marker of a shift 1..9, text whose codes the shift raises to
 // 9..255, and the last two characters again. A damaged or plain value is not.
 bool IsWellEnciphered(std::string_view stored);
 
-// The same operations with the switch and the random source given explicitly.
+// EncryptField with the random source given (an empty one draws from the built-in
+// generator).
 std::string EncryptField(std::string_view text, bool active, const UnitRandom& random);
-std::string DecryptField(std::string_view text, bool active);
 
 // Stores EncryptField(text, active, random) / DecryptField(text, active) into a field of
 // `width` bytes as StoreText does (blank-padded, cut at the width): the same bytes and

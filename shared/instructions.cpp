@@ -66,10 +66,10 @@ IoStatus ReasonOf(const IoStatus& written) {
 
 // ---- Texts ----
 
-std::string ReadTestOwner(const std::string& path) {
+std::string ReadTestOwner(const std::string& path, bool encrypted) {
     TestRecord header{};
     if (!ReadTestRecord(path, 1, &header)) return {};
-    return ValueText(DecryptField(FieldText(header::Owner(header))));
+    return ValueText(DecryptField(FieldText(header::Owner(header)), encrypted));
 }
 
 std::string PropertiesFillBlock(const TestRecord& header, const std::string& testName,
@@ -105,8 +105,8 @@ std::string PropertiesFillBlock(const TestRecord& header, const std::string& tes
 std::string PropertiesFillBlockFor(const std::string& testPath) {
     TestRecord header{};
     if (!ReadTestRecord(testPath, 1, &header)) header = TestRecord{};
-    // The owner is deciphered as the test's own header says, whatever test the rest
-    // of the builder has at hand; the name becomes file text like the rest.
+    // The owner is deciphered as the test's own header says; the name becomes file
+    // text like the rest.
     const std::string owner =
         ValueText(DecryptField(FieldText(header::Owner(header)), LoadsEncrypted(header)));
     return PropertiesFillBlock(header, Utf8ToCp1252(TestNameOf(testPath)), owner);

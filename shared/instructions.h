@@ -18,10 +18,10 @@ constexpr std::size_t kMaxInstructionsBytes = 4 * 1024 * 1024;
 
 // ---- Texts ------------------------------------------------------------------------
 
-// The owner of the test at `path`: record 1's Owner through DecryptField under the
-// current EncryptionActive, without surrounding blanks (and without anything from a
-// zero byte on). Empty when the test cannot be read.
-std::string ReadTestOwner(const std::string& path);
+// The owner of the test at `path`: record 1's Owner, deciphered when `encrypted`,
+// without surrounding blanks (and without anything from a zero byte on). Empty when
+// the test cannot be read.
+std::string ReadTestOwner(const std::string& path, bool encrypted);
 
 // The block Properties Fill adds, made from a header as stored: the heading (60
 // asterisks, `testName`, "Created by : " + `owner`, 60 asterisks, an empty line,
@@ -31,8 +31,8 @@ std::string PropertiesFillBlock(const TestRecord& header, const std::string& tes
                                 const std::string& owner);
 
 // The block for the test at `testPath`, read afresh from its record 1 (a test that
-// cannot be read counts as an empty header). EncryptionActive is first set from that
-// header as loading the properties sets it, so that the owner is deciphered right.
+// cannot be read counts as an empty header). The owner is deciphered as that header
+// says (LoadsEncrypted).
 std::string PropertiesFillBlockFor(const std::string& testPath);
 
 // The box's text (with "\n" line ends) as the file holds it: every "\n" becomes CR LF,

@@ -7,8 +7,8 @@ namespace quorvel {
 namespace {
 
 template <std::size_t N>
-std::string Deciphered(const char (&field)[N]) {
-    return DecryptField(TrimRight(FieldText(field)));
+std::string Deciphered(const char (&field)[N], bool encrypted) {
+    return DecryptField(TrimRight(FieldText(field)), encrypted);
 }
 
 constexpr std::size_t kChoiceWidth = sizeof(TestRecord::Choice1);
@@ -34,8 +34,8 @@ std::string_view KindWord(QuestionKind kind) {
     return "TRUE/FALSE";
 }
 
-std::optional<QuestionKind> RecognizeKind(std::string_view kindField) {
-    const std::string k = ToUpperAscii(DecryptField(TrimRight(kindField)));
+std::optional<QuestionKind> RecognizeKind(std::string_view kindText) {
+    const std::string k = ToUpperAscii(kindText);
     const auto startsWith = [&k](std::string_view prefix) { return k.compare(0, prefix.size(), prefix) == 0; };
     if (startsWith("TRUE/FA")) return QuestionKind::TrueFalse;
     if (startsWith("TYPED")) return QuestionKind::Typed;
@@ -43,34 +43,35 @@ std::optional<QuestionKind> RecognizeKind(std::string_view kindField) {
     return std::nullopt;
 }
 
-void StoreQuestion(const QuestionValues& values, TestRecord* record) {
-    SetField(record->Question, EncryptField(values.question));
+void StoreQuestion(const QuestionValues& values, bool encrypted, TestRecord* record) {
+    const auto stored = [encrypted](std::string_view text) { return EncryptField(text, encrypted); };
+    SetField(record->Question, stored(values.question));
     record->Number = values.number;
-    SetField(record->Explanation, EncryptField(values.explanation));
-    SetField(record->Kind, EncryptField(KindWord(values.kind)));
-    for (int i = 0; i < 5; ++i) StoreText(ChoiceField(*record, i), kChoiceWidth, EncryptField(values.choices[i]));
+    SetField(record->Explanation, stored(values.explanation));
+    SetField(record->Kind, stored(KindWord(values.kind)));
+    for (int i = 0; i < 5; ++i) StoreText(ChoiceField(*record, i), kChoiceWidth, stored(values.choices[i]));
     const int correct = values.correct >= 0 && values.correct < 5 ? values.correct : 0;
-    SetField(record->Answer, EncryptField(values.choices[correct]));
+    SetField(record->Answer, stored(values.choices[correct]));
 }
 
-LoadOutcome LoadQuestionValues(const TestRecord& record, QuestionValues* values) {
+LoadOutcome LoadQuestionValues(const TestRecord& record, bool encrypted, QuestionValues* values) {
     LoadOutcome outcome;
     values->number = record.Number;
-    values->explanation = Deciphered(record.Explanation);
-    if (const auto kind = RecognizeKind(FieldText(record.Kind))) {
+    values->explanation = Deciphered(record.Explanation, encrypted);
+    if (const auto kind = RecognizeKind(Deciphered(record.Kind, encrypted))) {
         outcome.kindRecognized = true;
         values->kind = *kind;
         if (*kind != QuestionKind::MultipleChoice) values->correct = 0;
     }
-    const std::string answer = Trim(DecryptField(FieldText(record.Answer)));
+    const std::string answer = Trim(DecryptField(FieldText(record.Answer), encrypted));
     for (int i = 0; i < 5; ++i) {
-        values->choices[i] = Trim(DecryptField(ChoiceText(record, i)));
+        values->choices[i] = Trim(DecryptField(ChoiceText(record, i), encrypted));
         if (values->choices[i] == answer) {
             values->correct = i;
             outcome.correctFound = true;
         }
     }
-    values->question = TrimRight(Deciphered(record.Question));
+    values->question = TrimRight(Deciphered(record.Question, encrypted));
     return outcome;
 }
 

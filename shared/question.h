@@ -27,15 +27,14 @@ struct QuestionValues {
 // The kind words written into `Kind`: "TRUE/FALSE", "TYPED", "MULTIPLE".
 std::string_view KindWord(QuestionKind kind);
 
-// The kind a stored `Kind` field names, deciphered and upper-cased; the enciphered
-// words come back cut ("TRUE/FA", "MULTIPL"), so prefixes are compared. Nothing when
-// it names none.
-std::optional<QuestionKind> RecognizeKind(std::string_view kindField);
+// The kind a deciphered `Kind` field names, upper-cased; enciphered words come back
+// cut ("TRUE/FA", "MULTIPL"), so prefixes are compared. Nothing when it names none.
+std::optional<QuestionKind> RecognizeKind(std::string_view kindText);
 
-// Puts the question into the record's question fields, each through EncryptField;
-// `Answer` is the text of the choice marked correct. The fields questions do not use
-// keep what the record holds.
-void StoreQuestion(const QuestionValues& values, TestRecord* record);
+// Puts the question into the record's question fields, each enciphered when
+// `encrypted`; `Answer` is the text of the choice marked correct. The fields questions
+// do not use keep what the record holds.
+void StoreQuestion(const QuestionValues& values, bool encrypted, TestRecord* record);
 
 // What a loaded record settles. A kind the record does not name, or an answer that
 // matches none of the choices, leaves those values as they were.
@@ -44,10 +43,11 @@ struct LoadOutcome {
     bool correctFound = false;
 };
 
-// Reads a question record into `values`: number, question (trailing spaces removed),
-// explanation, choices (spaces removed at both ends) and, when recognised, the kind.
+// Reads a question record, deciphered when `encrypted`, into `values`: number,
+// question (trailing spaces removed), explanation, choices (spaces removed at both
+// ends) and, when recognised, the kind.
 // A recognised True/False or typed kind marks choice 1 first, as choosing the kind
 // does; then the last choice equal to the answer (exactly, case counts) is marked.
-LoadOutcome LoadQuestionValues(const TestRecord& record, QuestionValues* values);
+LoadOutcome LoadQuestionValues(const TestRecord& record, bool encrypted, QuestionValues* values);
 
 }  // namespace quorvel

@@ -19,18 +19,6 @@ namespace quorvel {
 
 namespace {
 
-// EncryptionActive set for the test at hand, and put back on every way out.
-class CipherSwitch {
-public:
-    explicit CipherSwitch(bool on) : saved_(EncryptionActive) { EncryptionActive = on ? 1 : 0; }
-    CipherSwitch(const CipherSwitch&) = delete;
-    CipherSwitch& operator=(const CipherSwitch&) = delete;
-    ~CipherSwitch() { EncryptionActive = saved_; }
-
-private:
-    std::int16_t saved_;
-};
-
 std::string Shown(const std::string& fileText) { return Cp1252ToUtf8(fileText); }
 
 std::string YesNo(bool on) { return on ? "yes" : "no"; }
@@ -192,14 +180,13 @@ void CheckQuestion(long r, const TestRecord& record, bool encrypted, Checker& ch
         check.enciphered(r, record.Answer, q + "the answer");
         check.enciphered(r, record.Explanation, q + "the explanation");
     }
-    const CipherSwitch cipher(encrypted);
     QuestionValues values;
-    const LoadOutcome outcome = LoadQuestionValues(record, &values);
+    const LoadOutcome outcome = LoadQuestionValues(record, encrypted, &values);
     if (!outcome.kindRecognized) {
-        const std::string kind = Trim(DecryptField(FieldText(record.Kind)));
+        const std::string kind = Trim(DecryptField(FieldText(record.Kind), encrypted));
         check.add(r, q + "the kind \"" + Shown(kind.substr(0, kind.find('\0'))) + "\" is not known");
     } else if (values.kind != QuestionKind::Typed && !outcome.correctFound) {
-        const std::string answer = Trim(DecryptField(FieldText(record.Answer)));
+        const std::string answer = Trim(DecryptField(FieldText(record.Answer), encrypted));
         check.add(r, q + "the answer \"" + Shown(answer.substr(0, answer.find('\0'))) +
                          "\" is none of its choices");
     }
@@ -227,16 +214,14 @@ IoStatus ReadTestContents(const std::string& path, TestContents* contents) {
     if (IoStatus st = CountTestRecords(path, &contents->recordCount); !st) return st;
     if (contents->recordCount < 1)
         return IoStatus::Failure(path + " is not a test: it is too short to hold a test's header");
-    std::optional<CipherSwitch> cipher;
     return ForEachRecord(path, contents->recordCount, [&](long r, const TestRecord& record) {
         if (r == 1) {
             contents->header = record;
             contents->encrypted = OptionOn(record, kEncrypt);
-            cipher.emplace(contents->encrypted);
             return;
         }
         QuestionValues values;
-        contents->outcomes.push_back(LoadQuestionValues(record, &values));
+        contents->outcomes.push_back(LoadQuestionValues(record, contents->encrypted, &values));
         values.number = static_cast<std::int16_t>(r - 1);
         contents->questions.push_back(std::move(values));
     });

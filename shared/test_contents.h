@@ -29,7 +29,6 @@ struct TestProblem {
 
 // Reads the header and every usable question record of the test at `path` (at most
 // kMaxTestRecords - 1 questions), deciphered when the test is encrypted.
-// EncryptionActive is as it was afterwards.
 IoStatus ReadTestContents(const std::string& path, TestContents* contents);
 
 // The questions a question bank can take: those whose kind is known and, unless typed,

@@ -103,9 +103,10 @@ PropertiesValues PropertiesFromHeader(const TestRecord& header, const std::strin
 
 void WritePropertiesInto(const PropertiesValues& values, TestRecord* header) {
     SetField(header->Options, BuildOptions(values.flags, values.secondsPerQuestion));
-    if (!values.owner.empty()) SetField(header::Owner(*header), EncryptField(values.owner));
+    const bool encrypt = values.flag(kEncrypt);
+    if (!values.owner.empty()) SetField(header::Owner(*header), EncryptField(values.owner, encrypt));
     if (!values.password.empty())
-        SetField(header::Password(*header), EncryptField(values.password));
+        SetField(header::Password(*header), EncryptField(values.password, encrypt));
     const std::string instructions = Trim(values.instructionsFile);
     if (!instructions.empty()) SetField(header::InstructionsFile(*header), instructions);
     SetField(header::QuestionsToAsk(*header), std::to_string(values.questionsToAsk));
@@ -131,13 +132,12 @@ EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt,
     TestRecord stored{};
     if (result = ReadTestRecord(path, 1, &stored); !result) return EncryptionChange::Failed;
     if (StoredEncrypted(stored) == encrypt) return EncryptionChange::Unchanged;
-    EncryptionActive = 1;
     result = encrypt ? EncipherTestFile(path, finishHeader) : DecipherTestFile(path, finishHeader);
-    EncryptionActive = 0;
     return result ? EncryptionChange::Converted : EncryptionChange::Failed;
 }
 
-IoStatus SavePropertiesToTest(const std::string& path, const PropertiesValues& values) {
+IoStatus SavePropertiesToTest(const std::string& path, const PropertiesValues& values,
+                              bool* encryptionActive) {
     const bool encrypt = values.flag(kEncrypt);
     TestRecord before{};
     const bool readBefore = ReadTestRecord(path, 1, &before).ok;
@@ -147,10 +147,7 @@ IoStatus SavePropertiesToTest(const std::string& path, const PropertiesValues& v
     // as the save wrote it.
     TestRecord written{};
     const auto fill = [&](TestRecord& header) {
-        const std::int16_t active = EncryptionActive;
-        EncryptionActive = encrypt ? 1 : 0;
         WritePropertiesInto(values, &header);
-        EncryptionActive = active;
         written = header;
     };
     // A change of encryption writes the header with the converted records, in one
@@ -173,11 +170,11 @@ IoStatus SavePropertiesToTest(const std::string& path, const PropertiesValues& v
     // The test's records are stored as its header says now, whatever the save did.
     TestRecord now{};
     if (ReadTestRecord(path, 1, &now)) {
-        EncryptionActive = LoadsEncrypted(now) ? 1 : 0;
+        *encryptionActive = LoadsEncrypted(now);
     } else if (saved) {
-        EncryptionActive = LoadsEncrypted(written) ? 1 : 0;
+        *encryptionActive = LoadsEncrypted(written);
     } else if (readBefore) {
-        EncryptionActive = LoadsEncrypted(before) ? 1 : 0;
+        *encryptionActive = LoadsEncrypted(before);
     }
     return saved;
 }
@@ -185,8 +182,6 @@ IoStatus SavePropertiesToTest(const std::string& path, const PropertiesValues& v
 std::vector<TestRecord> NewTestRecords(const std::vector<QuestionValues>& questions,
                                        const std::string& owner, const std::string& password,
                                        bool encrypt, const std::string& testPath) {
-    const std::int16_t saved = EncryptionActive;
-    EncryptionActive = encrypt ? 1 : 0;
     PropertiesValues values;
     values.owner = owner;
     values.password = password;
@@ -198,9 +193,8 @@ std::vector<TestRecord> NewTestRecords(const std::vector<QuestionValues>& questi
         QuestionValues numbered = question;
         numbered.number = static_cast<std::int16_t>(records.size());
         records.emplace_back();
-        StoreQuestion(numbered, &records.back());
+        StoreQuestion(numbered, encrypt, &records.back());
     }
-    EncryptionActive = saved;
     return records;
 }
 

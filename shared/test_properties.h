@@ -57,7 +57,8 @@ bool HasVersionMark(const TestRecord& header);
 // Whether the records of a test are stored enciphered: its Options 10.
 bool StoredEncrypted(const TestRecord& header);
 
-// Whether loading the header turns EncryptionActive on: the marker and Options 10.
+// Whether the test's records are read and written enciphered once its header is
+// loaded: the marker and Options 10.
 bool LoadsEncrypted(const TestRecord& header);
 
 // The values the view shows for the test at `testPath` whose header is `header`.
@@ -71,8 +72,7 @@ PropertiesValues PropertiesFromHeader(const TestRecord& header, const std::strin
 
 // Writes `values` into `header`: Options, QuestionsToAsk, ShuffleAnswers, both
 // feedbacks, PassingScore and VersionMark; Owner and Password only when not empty,
-// enciphered through EncryptField under the current EncryptionActive (which the
-// caller sets from the Encrypt option first); InstructionsFile only when its text
+// enciphered when the Encrypt option is on; InstructionsFile only when its text
 // without surrounding blanks is not empty. Every other field keeps its value.
 void WritePropertiesInto(const PropertiesValues& values, TestRecord* header);
 
@@ -86,8 +86,8 @@ enum class EncryptionChange { Unchanged, Converted, Failed };
 
 // Compares `encrypt` with Options 10 of the stored test and, when they differ,
 // converts the whole test, the header finished by `finishHeader` in the same pass.
-// EncryptionActive is off afterwards. `status` (when given) receives the outcome of
-// the read or the conversion: Converted may come with `unflushed`.
+// `status` (when given) receives the outcome of the read or the conversion:
+// Converted may come with `unflushed`.
 EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt,
                                        const HeaderChange& finishHeader = {},
                                        IoStatus* status = nullptr);
@@ -99,17 +99,18 @@ EncryptionChange ApplyEncryptionChange(const std::string& path, bool encrypt,
 // leaves the test as it was (but for a header whose putting back failed as well:
 // restoreFailed); success may come with `unflushed`.
 //
-// Whatever the outcome, EncryptionActive afterwards follows the header the test holds
-// now, as loading it would set it (LoadsEncrypted), so that the next question saved is
+// Whatever the outcome, `*encryptionActive` afterwards follows the header the test
+// holds now, as loading it would (LoadsEncrypted), so that the next question saved is
 // stored as the test's other records are: the header is read back after the save. When
 // that read fails, the outcome tells what the test holds: the header the save wrote
-// once it is in place, else the header read before the save.
-IoStatus SavePropertiesToTest(const std::string& path, const PropertiesValues& values);
+// once it is in place, else the header read before the save (when no header could be
+// read at all, `*encryptionActive` is left as it was).
+IoStatus SavePropertiesToTest(const std::string& path, const PropertiesValues& values,
+                              bool* encryptionActive);
 
 // The records of a new test at `testPath` that holds `questions`: the new test's header
 // with the properties' defaults saved into it (the Encrypt option as `encrypt`), then
 // the questions numbered from 1. Owner, password and texts enciphered when `encrypt`.
-// EncryptionActive is as it was afterwards.
 std::vector<TestRecord> NewTestRecords(const std::vector<QuestionValues>& questions,
                                        const std::string& owner, const std::string& password,
                                        bool encrypt, const std::string& testPath);

@@ -293,27 +293,28 @@ void Validate(const SampleTest& t) {
 
 // The record as the question editor writes it: every text field passed through the
 // cipher (which leaves it unchanged when the test is not encrypted).
-TestRecord QuestionRecord(const Question& q, int number) {
+TestRecord QuestionRecord(const Question& q, int number, bool encrypted) {
     TestRecord r{};
     r.Number = static_cast<std::int16_t>(number);
-    SetField(r.Question, EncryptField(Cp(q.text)));
-    SetField(r.Kind, EncryptField(KindWord(q.kind)));
+    SetField(r.Question, EncryptField(Cp(q.text), encrypted));
+    SetField(r.Kind, EncryptField(KindWord(q.kind), encrypted));
     char* const choiceFields[5] = {r.Choice1, r.Choice2, r.Choice3, r.Choice4, r.Choice5};
     for (std::size_t i = 0; i < 5; ++i) {
         const std::string choice = i < q.choices.size() ? Cp(q.choices[i]) : std::string();
-        StoreText(choiceFields[i], 200, EncryptField(choice));
+        StoreText(choiceFields[i], 200, EncryptField(choice, encrypted));
     }
-    SetField(r.Answer, EncryptField(Cp(q.answer)));
-    SetField(r.Explanation, EncryptField(Cp(q.explanation)));
+    SetField(r.Answer, EncryptField(Cp(q.answer), encrypted));
+    SetField(r.Explanation, EncryptField(Cp(q.explanation), encrypted));
     return r;
 }
 
 // The header as the properties editor saves it.
 TestRecord HeaderRecord(const SampleTest& t, const std::string& instructionsFile) {
+    const bool encrypted = t.encrypted;
     TestRecord h{};
     SetField(header::QuestionsToAsk(h), std::to_string(t.questionsToAsk));
-    SetField(header::Owner(h), EncryptField(Cp(t.owner)));
-    SetField(header::Password(h), EncryptField(Cp(t.password)));
+    SetField(header::Owner(h), EncryptField(Cp(t.owner), encrypted));
+    SetField(header::Password(h), EncryptField(Cp(t.password), encrypted));
     SetField(header::CorrectFeedback(h), t.correctFeedback);
     SetField(header::IncorrectFeedback(h), t.incorrectFeedback);
     SetField(header::PassingScore(h), " " + std::to_string(t.passingScore));
@@ -388,14 +389,12 @@ void WriteSampleTest(const SampleTest& t, const std::string& testsDir) {
         t.instructionsFileOverride.empty() ? JoinPath("tests", t.name + ".txt")
                                            : t.instructionsFileOverride;
 
-    EncryptionActive = t.encrypted ? 1 : 0;
     Check(CreateTestFile(path, HeaderRecord(t, instructionsFile)), "writing " + path);
     for (std::size_t i = 0; i < t.questions.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        Check(WriteTestRecord(path, number + 1, QuestionRecord(t.questions[i], number)),
+        Check(WriteTestRecord(path, number + 1, QuestionRecord(t.questions[i], number, t.encrypted)),
               "writing question " + std::to_string(number) + " of " + path);
     }
-    EncryptionActive = 0;
 
     long count = 0;
     Check(CountTestRecords(path, &count), "reading " + path);

@@ -20,7 +20,6 @@
 
 #include "../presenter/accessibility.h"
 #include "bank_transfer.h"
-#include "builder_state.h"
 #include "field_cipher.h"
 #include "frm_new_test.h"
 #include "frm_test_build.h"
@@ -52,7 +51,7 @@ protected:
         QDir(dir.path()).mkpath("tests");
         frame = std::make_unique<MDIForm1>();
         frame->show();
-        State().TestsFolder = ui::ToPath(dir.filePath("tests"));
+        frame->setTestsFolder(dir.filePath("tests"));
         writeFile(bankPath(), kBank);
         services.modals.fallback = [this](QDialog* dialog) {
             reports << dialog->findChild<QLabel*>("lblSummary")->text();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "builder_state.h"
 #include "dependencies.h"
 #include "info_file.h"
 #include "test_doubles.h"
@@ -24,37 +23,36 @@ class DependenciesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        State() = BuilderState{};
-        State().CurrentTestPath = ui::ToPath(dir.filePath("Algebra 1.tst"));
-        WriteInfoFile();
+        test = ui::ToPath(dir.filePath("Algebra 1.tst"));
+        WriteInfoFile(test);
     }
-    void TearDown() override { State() = BuilderState{}; }
 
     std::vector<std::string> records() const {
         std::vector<std::string> r;
-        EXPECT_TRUE(ReadInfoRecords(InfoFilePath(), &r).ok);
+        EXPECT_TRUE(ReadInfoRecords(InfoFilePath(test), &r).ok);
         return r;
     }
     QString ini() const { return dir.filePath("Algebra 1.ini"); }
 
     QTemporaryDir dir;
     ui::TestServices services;
+    std::string test;  // the test whose info file is changed
 };
 
 TEST_F(DependenciesTest, CreationWritesVersionDateAndTheTestItself) {
-    EXPECT_EQ(InfoFilePath(), ui::ToPath(ini()));
+    EXPECT_EQ(InfoFilePath(test), ui::ToPath(ini()));
     const QDateTime when = services.clock.current;
     const std::string modified = "!Last Modified: " + ui::ToFileText(ui::ShortDateText(when)) +
                                  " / " + ui::ToFileText(ui::TimeText(when));
     EXPECT_EQ(records(), (std::vector<std::string>{Record("!Quorvel Version: 2.0"),
                                                    Record(modified), Record("$Algebra 1.tst")}));
-    EXPECT_EQ(DependencyNames(), QStringList{"Algebra 1.tst"});
+    EXPECT_EQ(DependencyNames(test), QStringList{"Algebra 1.tst"});
 }
 
 TEST_F(DependenciesTest, WritingAgainKeepsTheRecordsAfterTheThird) {
-    AddDependency("Logo.bmp");
+    AddDependency(test, "Logo.bmp");
     services.clock.current = services.clock.current.addDays(1);
-    WriteInfoFile();
+    WriteInfoFile(test);
     const std::vector<std::string> r = records();
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[3], Record("$Logo.bmp"));
@@ -62,25 +60,25 @@ TEST_F(DependenciesTest, WritingAgainKeepsTheRecordsAfterTheThird) {
 }
 
 TEST_F(DependenciesTest, AddingAppendsOnceAndTellsAboutADuplicate) {
-    DependencyOutcome added = AddDependency("  Logo.bmp ");
+    DependencyOutcome added = AddDependency(test, "  Logo.bmp ");
     EXPECT_TRUE(added.listChanged);
     EXPECT_TRUE(added.message.isEmpty());
     EXPECT_EQ(records().back(), Record("$Logo.bmp"));
 
-    const DependencyOutcome again = AddDependency("Logo.bmp");
+    const DependencyOutcome again = AddDependency(test, "Logo.bmp");
     EXPECT_FALSE(again.listChanged);
     EXPECT_EQ(again.message, "The file you selected is already in the list of file dependancies.");
     EXPECT_EQ(records().size(), 4u);
 
     // Letter case makes another name.
-    EXPECT_TRUE(AddDependency("logo.bmp").listChanged);
+    EXPECT_TRUE(AddDependency(test, "logo.bmp").listChanged);
     EXPECT_EQ(records().size(), 5u);
-    EXPECT_EQ(DependencyNames(), (QStringList{"Algebra 1.tst", "Logo.bmp", "logo.bmp"}));
+    EXPECT_EQ(DependencyNames(test), (QStringList{"Algebra 1.tst", "Logo.bmp", "logo.bmp"}));
 }
 
 TEST_F(DependenciesTest, NothingSelectedIsToldAndWritesNothing) {
-    for (const DependencyOutcome& outcome : {AddDependency(""), AddDependency("   "),
-                                             RemoveDependency(""), RemoveDependency(" ")}) {
+    for (const DependencyOutcome& outcome : {AddDependency(test, ""), AddDependency(test, "   "),
+                                             RemoveDependency(test, ""), RemoveDependency(test, " ")}) {
         EXPECT_EQ(outcome.message, "No File has been selected.");
         EXPECT_FALSE(outcome.listChanged);
     }
@@ -88,9 +86,9 @@ TEST_F(DependenciesTest, NothingSelectedIsToldAndWritesNothing) {
 }
 
 TEST_F(DependenciesTest, RemovingMarksEveryEntryOfTheNameAndReAddingAppends) {
-    AddDependency("Logo.bmp");
-    ASSERT_TRUE(AppendInfoEntry(InfoFilePath(), "Algebra 1.tst").ok);  // a second entry
-    const DependencyOutcome removed = RemoveDependency("Algebra 1.tst");
+    AddDependency(test, "Logo.bmp");
+    ASSERT_TRUE(AppendInfoEntry(InfoFilePath(test), "Algebra 1.tst").ok);  // a second entry
+    const DependencyOutcome removed = RemoveDependency(test, "Algebra 1.tst");
     EXPECT_TRUE(removed.listChanged);
     EXPECT_TRUE(removed.message.isEmpty());
     std::vector<std::string> r = records();
@@ -98,9 +96,9 @@ TEST_F(DependenciesTest, RemovingMarksEveryEntryOfTheNameAndReAddingAppends) {
     EXPECT_EQ(r[2], Record("~"));
     EXPECT_EQ(r[3], Record("$Logo.bmp"));
     EXPECT_EQ(r[4], Record("~"));
-    EXPECT_EQ(DependencyNames(), QStringList{"Logo.bmp"});
+    EXPECT_EQ(DependencyNames(test), QStringList{"Logo.bmp"});
 
-    EXPECT_TRUE(AddDependency("Algebra 1.tst").listChanged);
+    EXPECT_TRUE(AddDependency(test, "Algebra 1.tst").listChanged);
     r = records();
     ASSERT_EQ(r.size(), 6u);
     EXPECT_EQ(r[2], Record("~"));
@@ -109,10 +107,10 @@ TEST_F(DependenciesTest, RemovingMarksEveryEntryOfTheNameAndReAddingAppends) {
 
 TEST_F(DependenciesTest, TheInstructionsEntryFollowsTheOption) {
     const QString instructions = dir.filePath("Algebra 1.txt");
-    EXPECT_TRUE(AddInstructionsDependency(instructions).listChanged);
-    EXPECT_FALSE(AddInstructionsDependency(instructions).listChanged);  // already listed
-    EXPECT_TRUE(RemoveInstructionsDependency(instructions).listChanged);
-    EXPECT_TRUE(AddInstructionsDependency(instructions).listChanged);
+    EXPECT_TRUE(AddInstructionsDependency(test, instructions).listChanged);
+    EXPECT_FALSE(AddInstructionsDependency(test, instructions).listChanged);  // already listed
+    EXPECT_TRUE(RemoveInstructionsDependency(test, instructions).listChanged);
+    EXPECT_TRUE(AddInstructionsDependency(test, instructions).listChanged);
     const std::vector<std::string> r = records();
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(r[2], Record("$Algebra 1.tst"));
@@ -121,25 +119,25 @@ TEST_F(DependenciesTest, TheInstructionsEntryFollowsTheOption) {
 }
 
 TEST_F(DependenciesTest, NamesAreStoredAsFileTextAndLongOnesNoLongerMatch) {
-    AddDependency(QString::fromUtf8("Caf\xC3\xA9.bmp"));
+    AddDependency(test, QString::fromUtf8("Caf\xC3\xA9.bmp"));
     EXPECT_EQ(records().back(), Record("$Caf\xE9.bmp"));
-    EXPECT_TRUE(DependencyNames().contains(QString::fromUtf8("Caf\xC3\xA9.bmp")));
+    EXPECT_TRUE(DependencyNames(test).contains(QString::fromUtf8("Caf\xC3\xA9.bmp")));
 
     const QString longName = QString(100, 'x') + ".bmp";
-    EXPECT_TRUE(AddDependency(longName).listChanged);
-    EXPECT_TRUE(AddDependency(longName).listChanged);  // the cut entry does not name it
+    EXPECT_TRUE(AddDependency(test, longName).listChanged);
+    EXPECT_TRUE(AddDependency(test, longName).listChanged);  // the cut entry does not name it
     EXPECT_EQ(records().back(), Record("$" + std::string(99, 'x')));
 }
 
 TEST_F(DependenciesTest, WithoutATestNothingIsTouched) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    State().CurrentTestPath.clear();
-    EXPECT_TRUE(DependencyNames().isEmpty());
-    EXPECT_FALSE(AddDependency("Logo.bmp").listChanged);
-    EXPECT_FALSE(RemoveDependency("Logo.bmp").listChanged);
-    EXPECT_FALSE(AddInstructionsDependency("Algebra 1.txt").listChanged);
-    EXPECT_FALSE(RemoveInstructionsDependency("Algebra 1.txt").listChanged);
+    test.clear();
+    EXPECT_TRUE(DependencyNames(test).isEmpty());
+    EXPECT_FALSE(AddDependency(test, "Logo.bmp").listChanged);
+    EXPECT_FALSE(RemoveDependency(test, "Logo.bmp").listChanged);
+    EXPECT_FALSE(AddInstructionsDependency(test, "Algebra 1.txt").listChanged);
+    EXPECT_FALSE(RemoveInstructionsDependency(test, "Algebra 1.txt").listChanged);
     QDir::setCurrent(previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Algebra 1.ini"}));
 }

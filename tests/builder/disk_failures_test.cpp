@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "builder_state.h"
 #include "controls.h"
 #include "fault_plan.h"
 #include "field_cipher.h"

@@ -15,12 +15,14 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "../presenter/accessibility.h"
-#include "builder_state.h"
 #include "controls.h"
 #include "field_cipher.h"
 #include "frm_edit.h"
+#include "frm_test_build.h"
 #include "mdi_form1.h"
 #include "test_access.h"
 #include "test_doubles.h"
@@ -40,15 +42,10 @@ protected:
     void SetUp() override {
         BuilderWorkFolderTest::SetUp();
         QDir(dir.path()).mkpath("Tests/Other");
-        State().TestsFolder = ui::ToPath(tests());
         writeTest("Plain.tst", false);
         writeTest("Secret.tst", true);
         QFile empty(tests() + "/Empty.tst");
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    }
-    void TearDown() override {
-        BuilderWorkFolderTest::TearDown();
-        EncryptionActive = 0;
     }
 
     QString tests() const { return dir.filePath("Tests"); }
@@ -76,18 +73,25 @@ protected:
     static void edit(QWidget* w) {
         QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     }
+    // A shown form whose choices are kept in chosenFolder, chosenTest and opened.
     std::unique_ptr<FrmEdit> shownForm() {
-        auto form = std::make_unique<FrmEdit>();
+        auto form = std::make_unique<FrmEdit>(tests());
+        QObject::connect(form.get(), &FrmEdit::folderChosen, [this](const QString& f) { chosenFolder = f; });
+        QObject::connect(form.get(), &FrmEdit::testChosen, [this](const QString& t) { chosenTest = t; });
+        QObject::connect(form.get(), &FrmEdit::testOpened,
+                         [this](const QString& t, bool encrypted) { opened = {t, encrypted}; });
         form->show();
         return form;
     }
     QStringList messages() const { return services.dialogs.messages(); }
 
     ui::TestServices services;
+    QString chosenFolder, chosenTest;
+    std::optional<std::pair<QString, bool>> opened;  // the test opened, and whether enciphered
 };
 
 TEST_F(FrmEditTest, ShowsEveryControlAndStartsAtTheTestsFolder) {
-    FrmEdit w;
+    FrmEdit w(tests());
     EXPECT_EQ(w.objectName(), "frmEdit");
     EXPECT_EQ(w.windowTitle(), "Edit an existing text");
     const std::vector<std::pair<const char*, const char*>> labels = {
@@ -116,7 +120,7 @@ TEST_F(FrmEditTest, ShowsEveryControlAndStartsAtTheTestsFolder) {
 }
 
 TEST_F(FrmEditTest, AnotherFolderRefillsTheFileList) {
-    FrmEdit w;
+    FrmEdit w(tests());
     w.findChild<ui::FolderListBox*>("Dir1")->setPath(tests() + "/Other");
     EXPECT_EQ(files(&w)->path(), tests() + "/Other");
     EXPECT_EQ(files(&w)->count(), 0);
@@ -125,8 +129,7 @@ TEST_F(FrmEditTest, AnotherFolderRefillsTheFileList) {
 }
 
 TEST_F(FrmEditTest, AMissingTestsFolderLeavesTheListsEmpty) {
-    State().TestsFolder = ui::ToPath(dir.filePath("Gone"));
-    FrmEdit w;
+    FrmEdit w(dir.filePath("Gone"));
     EXPECT_EQ(files(&w)->count(), 0);
 }
 
@@ -135,8 +138,9 @@ TEST_F(FrmEditTest, EditWithoutASelectedTestAsksForOneAndKeepsTheFolder) {
     type(w.get(), "Ms Rivera", "Secret");
     edit(w.get());
     EXPECT_EQ(messages(), QStringList{"Select a Test to edit."});
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(tests()));
-    EXPECT_EQ(State().CurrentTestPath, ui::ToPath(tests() + "/"));
+    EXPECT_EQ(chosenFolder, tests());
+    EXPECT_EQ(chosenTest, tests() + "/");
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(w->isVisible());
 }
 
@@ -158,18 +162,18 @@ TEST_F(FrmEditTest, BothBoxesAreRequiredButSpacesFillThem) {
 }
 
 TEST_F(FrmEditTest, OwnerAndPasswordAreCheckedBlindToCase) {
-    struct Case { QString test, owner, password; bool granted; std::int16_t encryption; };
+    struct Case { QString test, owner, password; bool granted; bool encrypted; };
     const std::vector<Case> cases = {
-        {"Plain.tst", "Ms Rivera", "Secret", true, 0},
-        {"Plain.tst", "MS RIVERA", "secret", true, 0},
-        {"Secret.tst", "ms rivera", "SECRET", true, 1},
-        {"Secret.tst", "Ms Rivera ", "Secret", false, 1},  // a typed trailing space
-        {"Plain.tst", "Ms Rivera", "Secret ", false, 0},
-        {"Secret.tst", "Ms Rivera", "Wrong", false, 1},
-        {"Empty.tst", "Ms Rivera", "Secret", false, 0},  // no header at all
+        {"Plain.tst", "Ms Rivera", "Secret", true, false},
+        {"Plain.tst", "MS RIVERA", "secret", true, false},
+        {"Secret.tst", "ms rivera", "SECRET", true, true},
+        {"Secret.tst", "Ms Rivera ", "Secret", false, true},  // a typed trailing space
+        {"Plain.tst", "Ms Rivera", "Secret ", false, false},
+        {"Secret.tst", "Ms Rivera", "Wrong", false, true},
+        {"Empty.tst", "Ms Rivera", "Secret", false, false},  // no header at all
     };
     for (const Case& c : cases) {
-        EncryptionActive = c.encryption ? 0 : 1;  // the test's own setting replaces it
+        opened.reset();
         auto w = shownForm();
         select(w.get(), c.test);
         type(w.get(), c.owner, c.password);
@@ -178,9 +182,15 @@ TEST_F(FrmEditTest, OwnerAndPasswordAreCheckedBlindToCase) {
         const std::string what = (c.test + "|" + c.owner + "|" + c.password).toStdString();
         EXPECT_EQ(messages(), c.granted ? QStringList{} : QStringList{kDenied}) << what;
         EXPECT_EQ(w->isVisible(), !c.granted) << what;
-        EXPECT_EQ(EncryptionActive, c.encryption) << what;
-        EXPECT_EQ(State().CurrentTestPath, ui::ToPath(tests() + "/" + c.test));
-        EXPECT_EQ(State().TestsFolder, ui::ToPath(tests()));
+        if (c.granted) {
+            ASSERT_TRUE(opened) << what;
+            EXPECT_EQ(opened->first, tests() + "/" + c.test) << what;
+            EXPECT_EQ(opened->second, c.encrypted) << what;  // as the test's own header says
+        } else {
+            EXPECT_FALSE(opened) << what;
+        }
+        EXPECT_EQ(chosenTest, tests() + "/" + c.test);
+        EXPECT_EQ(chosenFolder, tests());
         if (!c.granted) {
             EXPECT_EQ(w->findChild<QLineEdit*>("txtCreator")->text(), c.owner);  // kept as typed
             EXPECT_EQ(w->findChild<QLineEdit*>("txtPassword")->text(), c.password);
@@ -194,11 +204,10 @@ TEST_F(FrmEditTest, ATestDeletedAfterTheListWasFilledIsReportedNotCreated) {
     select(w.get(), "Plain.tst");
     type(w.get(), "Ms Rivera", "Secret");
     ASSERT_TRUE(QFile::remove(tests() + "/Plain.tst"));
-    EncryptionActive = 1;
     edit(w.get());
     EXPECT_EQ(messages(), QStringList{"This test could not be opened.\n" + tests() + "/Plain.tst"});
     EXPECT_FALSE(QFile::exists(tests() + "/Plain.tst"));
-    EXPECT_EQ(EncryptionActive, 1);
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(w->isVisible());
 }
 
@@ -218,7 +227,7 @@ TEST_F(FrmEditTest, EnterPressesEditAndCancelCloses) {
 TEST_F(FrmEditTest, InTheFrameASuccessfulCheckOpensTheTestViews) {
     auto frame = std::make_unique<MDIForm1>();
     frame->show();
-    State().TestsFolder = ui::ToPath(tests());
+    frame->setTestsFolder(tests());
     frame->openExistingTest();
     auto* w = frame->findChild<FrmEdit*>();
     ASSERT_NE(w, nullptr);
@@ -233,13 +242,14 @@ TEST_F(FrmEditTest, InTheFrameASuccessfulCheckOpensTheTestViews) {
     EXPECT_TRUE(names.contains("frmTestBuild")) << names.join(",").toStdString();
     EXPECT_TRUE(names.contains("frmProperties"));
     EXPECT_FALSE(names.contains("frmEdit"));
-    EXPECT_EQ(State().CurrentTestPath, ui::ToPath(tests() + "/Secret.tst"));
+    EXPECT_EQ(frame->testAtHand(), ui::ToPath(tests() + "/Secret.tst"));
+    EXPECT_EQ(frame->questionEditor()->testPath(), ui::ToPath(tests() + "/Secret.tst"));
 }
 
 TEST_F(FrmEditTest, ATestGivenToTheProgramIsChosenAndItsOwnerAskedFor) {
     auto frame = std::make_unique<MDIForm1>();
     frame->show();
-    State().TestsFolder = ui::ToPath(tests());
+    frame->setTestsFolder(tests());
     QDir(dir.path()).mkpath("Elsewhere");
     ASSERT_TRUE(QFile::copy(tests() + "/Secret.tst", dir.filePath("Elsewhere/Secret.tst")));
     frame->openTestFile(dir.filePath("Elsewhere/Secret.tst"));
@@ -252,7 +262,7 @@ TEST_F(FrmEditTest, ATestGivenToTheProgramIsChosenAndItsOwnerAskedFor) {
     edit(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-    EXPECT_EQ(State().CurrentTestPath, ui::ToPath(dir.filePath("Elsewhere/Secret.tst")));
+    EXPECT_EQ(frame->testAtHand(), ui::ToPath(dir.filePath("Elsewhere/Secret.tst")));
 
     // While a test is edited, another one given to the program waits.
     frame->openTestFile(tests() + "/Plain.tst");

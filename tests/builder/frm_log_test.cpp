@@ -21,7 +21,6 @@
 #include <memory>
 
 #include "../presenter/accessibility.h"
-#include "builder_state.h"
 #include "controls.h"
 #include "form_parts.h"
 #include "frm_log.h"

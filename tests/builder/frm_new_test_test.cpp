@@ -19,7 +19,6 @@
 #include <utility>
 
 #include "../presenter/accessibility.h"
-#include "builder_state.h"
 #include "controls.h"
 #include "field_cipher.h"
 #include "frm_dir_box.h"

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "../presenter/accessibility.h"
-#include "builder_state.h"
 #include "controls.h"
 #include "field_cipher.h"
 #include "frm_find_test.h"

@@ -22,7 +22,6 @@
 #include <memory>
 
 #include "../presenter/accessibility.h"
-#include "builder_state.h"
 #include "controls.h"
 #include "dependencies.h"
 #include "field_cipher.h"

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "../presenter/accessibility.h"
-#include "builder_state.h"
 #include "controls.h"
 #include "field_cipher.h"
 #include "frm_test_build.h"

@@ -24,7 +24,6 @@
 #include <string>
 
 #include "../presenter/accessibility.h"
-#include "builder_state.h"
 #include "frame_double.h"
 #include "field_cipher.h"
 #include "frm_properties.h"

@@ -108,11 +108,7 @@ TEST(PropertiesFillBlockTest, TheFileHoldsTheTextThenTheBlockAndALineEnd) {
 
 class TestFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        EncryptionActive = 0;
-    }
-    void TearDown() override { EncryptionActive = 0; }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     std::string testPath() const { return ui::ToPath(dir.filePath("Algebra 1.tst")); }
     void makeTest(const TestRecord& header) { ASSERT_TRUE(CreateTestFile(testPath(), header).ok); }
     // A header whose Owner is enciphered; `marked` writes the version marker.
@@ -125,26 +121,22 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(TestFileTest, ReadTestOwnerDeciphersUnderTheCurrentSwitch) {
+TEST_F(TestFileTest, ReadTestOwnerDeciphersAsAsked) {
     makeTest(EncryptedHeader(true));
     const std::string stored = Trim(FieldText(header::Owner(EncryptedHeader(true))));
-    EXPECT_EQ(ReadTestOwner(testPath()), stored);
-    EncryptionActive = 1;
-    EXPECT_EQ(ReadTestOwner(testPath()), "Ms Rivera");
-    EXPECT_EQ(ReadTestOwner(ui::ToPath(dir.filePath("missing.tst"))), "");
+    EXPECT_EQ(ReadTestOwner(testPath(), false), stored);
+    EXPECT_EQ(ReadTestOwner(testPath(), true), "Ms Rivera");
+    EXPECT_EQ(ReadTestOwner(ui::ToPath(dir.filePath("missing.tst")), true), "");
 }
 
-TEST_F(TestFileTest, TheBlockDeciphersTheOwnerAsTheTestsHeaderSaysAndLeavesTheSwitch) {
-    // Encrypted and saved: the owner is deciphered even though the switch is off.
+TEST_F(TestFileTest, TheBlockDeciphersTheOwnerAsTheTestsHeaderSays) {
+    // Encrypted and saved: the owner is deciphered.
     makeTest(EncryptedHeader(true));
     EXPECT_EQ(PropertiesFillBlockFor(testPath()).substr(0, kHeading.size()), kHeading);
-    EXPECT_EQ(EncryptionActive, 0);
     // Option 10 without the marker loads as not encrypted: the owner as stored.
     makeTest(EncryptedHeader(false));
-    EncryptionActive = 1;
     const std::string stored = Trim(FieldText(header::Owner(EncryptedHeader(false))));
     EXPECT_NE(PropertiesFillBlockFor(testPath()).find("Created by : " + stored + "\r\n"), std::string::npos);
-    EXPECT_EQ(EncryptionActive, 1);
 }
 
 TEST_F(TestFileTest, TheTestNameIsWrittenInTheFilesCodePage) {

@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include "../presenter/accessibility.h"
-#include "builder_state.h"
 #include "frame_double.h"
 #include "controls.h"
 #include "frm_about.h"

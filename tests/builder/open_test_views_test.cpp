@@ -20,7 +20,6 @@
 
 #include <string>
 
-#include "builder_state.h"
 #include "frame_double.h"
 #include "frm_properties.h"
 #include "frm_test_build.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "builder_state.h"
 #include "field_cipher.h"
 #include "print_test.h"
 #include "print_test_files.h"

@@ -14,20 +14,16 @@ namespace {
 
 class QuestionEditorRules : public ::testing::Test {
 protected:
-    void TearDown() override {
-        EncryptionActive = 0;
-        SetCipherRandomSource({});
-    }
+    void TearDown() override { SetCipherRandomSource({}); }
 };
 
 }  // namespace
 
 TEST_F(QuestionEditorRules, KeptLengthLosesThreeWhileEncrypted) {
-    EXPECT_EQ(KeptLength(200), 200);
-    EXPECT_EQ(KeptLength(500), 500);
-    EncryptionActive = 1;
-    EXPECT_EQ(KeptLength(200), 197);
-    EXPECT_EQ(KeptLength(500), 497);
+    EXPECT_EQ(KeptLength(200, false), 200);
+    EXPECT_EQ(KeptLength(500, false), 500);
+    EXPECT_EQ(KeptLength(200, true), 197);
+    EXPECT_EQ(KeptLength(500, true), 497);
 
     // A choice of the kept length comes back whole.
     SetCipherRandomSource([] { return 0.5; });
@@ -35,9 +31,9 @@ TEST_F(QuestionEditorRules, KeptLengthLosesThreeWhileEncrypted) {
     typed.kind = QuestionKind::Typed;
     typed.choices[0] = std::string(197, 'x');
     TestRecord r{};
-    StoreQuestion(typed, &r);
+    StoreQuestion(typed, true, &r);
     QuestionValues back;
-    LoadQuestionValues(r, &back);
+    LoadQuestionValues(r, true, &back);
     EXPECT_EQ(back.choices[0], std::string(197, 'x'));
 }
 

@@ -235,7 +235,6 @@ TEST_F(CheckTestAccessTest, OwnerAndPasswordMatchBlindToCaseOnPlainAndEncryptedT
         {"Jos\xE9", "Secret", false},
         {"Jos\xE9 Rivera", "Secre", false},
     };
-    const std::int16_t before = EncryptionActive;
     for (bool encrypted : {false, true}) {
         const std::string path =
             write(encrypted ? "Cipher.tst" : "Plain.tst", StoredHeader("Jos\xE9 Rivera", "Secret", encrypted));
@@ -243,10 +242,9 @@ TEST_F(CheckTestAccessTest, OwnerAndPasswordMatchBlindToCaseOnPlainAndEncryptedT
             const AccessResult result = CheckTestAccess(path, c.owner, c.password);
             EXPECT_EQ(result.outcome, c.granted ? AccessOutcome::Granted : AccessOutcome::Denied)
                 << encrypted << " [" << c.owner << "|" << c.password << "]";
-            EXPECT_EQ(result.encryption, std::optional<std::int16_t>(encrypted ? 1 : 0));
+            EXPECT_EQ(result.encrypted, encrypted);
         }
     }
-    EXPECT_EQ(EncryptionActive, before);  // the caller sets the switch
 }
 
 TEST_F(CheckTestAccessTest, ATestCreatedHereOpensWithWhatWasTyped) {
@@ -261,13 +259,13 @@ TEST_F(CheckTestAccessTest, AnEmptyFileIsDeniedAndAMissingOneIsUnreadableNotCrea
     WriteRawBytes(empty, "");
     const AccessResult denied = CheckTestAccess(empty, "a", "b");
     EXPECT_EQ(denied.outcome, AccessOutcome::Denied);
-    EXPECT_EQ(denied.encryption, std::optional<std::int16_t>(0));
+    EXPECT_FALSE(denied.encrypted);
     EXPECT_EQ(RawBytes(empty).size(), 0u);
 
     for (const std::string& path : {folder / "Gone.tst", folder.path()}) {
         const AccessResult result = CheckTestAccess(path, "a", "b");
         EXPECT_EQ(result.outcome, AccessOutcome::Unreadable) << path;
-        EXPECT_FALSE(result.encryption.has_value());
+        EXPECT_FALSE(result.encrypted);
     }
     EXPECT_FALSE(FileExists(folder / "Gone.tst"));
     EXPECT_EQ(CannotOpenMessage("/t/Gone.tst"), "This test could not be opened.\n/t/Gone.tst");

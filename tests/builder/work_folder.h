@@ -1,5 +1,4 @@
-// A fixture whose working folder is a fresh temporary folder, with the builder's
-// process-wide state and the cipher switch as at start-up.
+// A fixture whose working folder is a fresh temporary folder.
 #pragma once
 
 #include <QDir>
@@ -8,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "builder_state.h"
-#include "field_cipher.h"
 
 class BuilderWorkFolderTest : public ::testing::Test {
 protected:
@@ -17,13 +14,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         previousCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        quorvel::builder::State() = quorvel::builder::BuilderState{};
-        quorvel::EncryptionActive = 0;
     }
     void TearDown() override {
         QDir::setCurrent(previousCwd);
-        quorvel::builder::State() = quorvel::builder::BuilderState{};
-        quorvel::EncryptionActive = 0;
     }
 
     QTemporaryDir dir;

@@ -44,17 +44,17 @@ using testing::WriteRawBytes;
 // Cipher shifts drawn in a fixed order, started again for each save, so that a save
 // writes the same bytes every time it runs.
 long g_draws = 0;
+// Whether the builder holding the test stores its questions enciphered: a save of the
+// settings sets it, the questions written afterwards follow it.
+bool g_encryptionActive = false;
 
 class ScriptedCipher : public ::testing::Test {
 protected:
     void SetUp() override {
         SetCipherRandomSource([] { return (static_cast<double>(g_draws++ % 9) + 0.5) / 9.0; });
-        EncryptionActive = 0;
+        g_encryptionActive = false;
     }
-    void TearDown() override {
-        SetCipherRandomSource({});
-        EncryptionActive = 0;
-    }
+    void TearDown() override { SetCipherRandomSource({}); }
 };
 
 std::vector<QuestionValues> Questions(int count) {
@@ -93,23 +93,21 @@ TestRecord HeaderOf(const std::string& path) {
     return header;
 }
 
-// The record the builder writes for a question, under the current EncryptionActive.
+// The record the builder writes for a question, enciphered as g_encryptionActive says.
 TestRecord QuestionRecord(int number, const std::string& text) {
     QuestionValues q = Questions(1)[0];
     q.question = text;
     q.number = static_cast<std::int16_t>(number);
     TestRecord r{};
-    StoreQuestion(q, &r);
+    StoreQuestion(q, g_encryptionActive, &r);
     return r;
 }
 
 // The settings of a test made by TestRecords(3, `stored`, path), changed and with the
 // Encrypt option as `encrypt`: worked out without reading the file.
 PropertiesValues SettingsWith(const std::string& path, bool stored, bool encrypt) {
-    const std::int16_t active = EncryptionActive;
     const long draws = g_draws;
     PropertiesValues v = PropertiesFromHeader(TestRecords(3, stored, path)[0], path);
-    EncryptionActive = active;
     g_draws = draws;
     v.passingScore = 90;
     v.setFlag(kEncrypt, encrypt);
@@ -166,7 +164,7 @@ struct SaveCase {
     std::function<void(const TempFolder&)> setUp;        // the files before the save
     std::function<IoStatus(const TempFolder&)> save;
     std::function<void(FaultPlan&)> alsoFail = nullptr;  // faults every run has
-    bool followsTheHeader = false;  // EncryptionActive follows the saved test's header
+    bool followsTheHeader = false;  // g_encryptionActive follows the saved test's header
 };
 
 // The index (from 1) of the last call that puts a new file in place, 0 for none.
@@ -183,7 +181,7 @@ void CheckEveryFault(const SaveCase& c) {
     const auto reset = [&] {
         Empty(dir.path());
         c.setUp(dir);
-        EncryptionActive = fs::exists(test) && LoadsEncrypted(HeaderOf(test)) ? 1 : 0;
+        g_encryptionActive = fs::exists(test) && LoadsEncrypted(HeaderOf(test));
     };
     const auto run = [&](FaultPlan* plan) {
         g_draws = 0;
@@ -192,7 +190,7 @@ void CheckEveryFault(const SaveCase& c) {
     };
     const auto checkActive = [&](const std::string& what) {
         if (c.followsTheHeader) {
-            EXPECT_EQ(EncryptionActive, LoadsEncrypted(HeaderOf(test)) ? 1 : 0) << what;
+            EXPECT_EQ(g_encryptionActive, LoadsEncrypted(HeaderOf(test))) << what;
         }
     };
 
@@ -279,10 +277,10 @@ TEST_F(DiskFaults, InPlaceSavesLeaveTheTestAsItWasOrWhole) {
          [](const TempFolder& d) { WriteRawBytes(d / "quiz.tst", Bytes(TestRecords(1, false, d / "quiz.tst")) + "tail"); },
          [](const TempFolder& d) { return AppendTestRecord(d / "quiz.tst", QuestionRecord(2, "Added")); }},
         {"save the settings", PlainTest,
-         [](const TempFolder& d) { return SavePropertiesToTest(d / "quiz.tst", SettingsWith(d / "quiz.tst", false, false)); },
+         [](const TempFolder& d) { return SavePropertiesToTest(d / "quiz.tst", SettingsWith(d / "quiz.tst", false, false), &g_encryptionActive); },
          nullptr, true},
         {"save the settings of an enciphered test", EncipheredTest,
-         [](const TempFolder& d) { return SavePropertiesToTest(d / "quiz.tst", SettingsWith(d / "quiz.tst", true, true)); },
+         [](const TempFolder& d) { return SavePropertiesToTest(d / "quiz.tst", SettingsWith(d / "quiz.tst", true, true), &g_encryptionActive); },
          nullptr, true},
     };
     for (const SaveCase& c : cases) CheckEveryFault(c);
@@ -291,10 +289,10 @@ TEST_F(DiskFaults, InPlaceSavesLeaveTheTestAsItWasOrWhole) {
 TEST_F(DiskFaults, RewritesLeaveTheOldTestOrTheNewOneWhole) {
     const SaveCase cases[] = {
         {"encrypt with the settings", PlainTest,
-         [](const TempFolder& d) { return SavePropertiesToTest(d / "quiz.tst", SettingsWith(d / "quiz.tst", false, true)); },
+         [](const TempFolder& d) { return SavePropertiesToTest(d / "quiz.tst", SettingsWith(d / "quiz.tst", false, true), &g_encryptionActive); },
          nullptr, true},
         {"decipher with the settings", EncipheredTest,
-         [](const TempFolder& d) { return SavePropertiesToTest(d / "quiz.tst", SettingsWith(d / "quiz.tst", true, false)); },
+         [](const TempFolder& d) { return SavePropertiesToTest(d / "quiz.tst", SettingsWith(d / "quiz.tst", true, false), &g_encryptionActive); },
          nullptr, true},
         {"delete a question", TestAndInfo, [](const TempFolder& d) { return DeleteTestQuestion(d / "quiz.tst", 1); }},
         {"write a new test",
@@ -407,25 +405,25 @@ TEST(FailureCauses, EachErrorTellsWhatTheUserCanDo) {
 }
 
 // The folder flush failing after the converted test is in place once left
-// EncryptionActive as before, and the next question was stored plain in an enciphered
+// the builder's encryption as before, and the next question was stored plain in an enciphered
 // test (or enciphered in a plain one).
 TEST_F(DiskFaults, AnUnflushedEncryptionChangeIsFollowedByQuestionsStoredTheNewWay) {
     for (bool encrypt : {true, false}) {
         TempFolder dir;
         const std::string test = dir / "quiz.tst";
         WriteRawBytes(test, Bytes(TestRecords(3, !encrypt, test)));
-        EncryptionActive = encrypt ? 0 : 1;
+        g_encryptionActive = !encrypt;
         IoStatus st;
         {
             FaultPlan plan;
             plan.Fail(Call::Fsync, 2, EIO);  // the new file's flush, then the folder's
-            st = SavePropertiesToTest(test, SettingsWith(test, !encrypt, encrypt));
+            st = SavePropertiesToTest(test, SettingsWith(test, !encrypt, encrypt), &g_encryptionActive);
             EXPECT_TRUE(plan.fired());
         }
         EXPECT_TRUE(st.ok) << st.message;
         EXPECT_TRUE(st.unflushed);
         EXPECT_EQ(CauseOf(st), FailureCause::DiskError);
-        EXPECT_EQ(EncryptionActive, encrypt ? 1 : 0);
+        EXPECT_EQ(g_encryptionActive, encrypt);
 
         ASSERT_TRUE(AppendTestRecord(test, QuestionRecord(4, "Which planet has rings?")));
         IoStatus read;

@@ -33,13 +33,10 @@ std::string StoredAndDeciphered(const std::string& enciphered, std::size_t width
     return DecryptField(field, true);
 }
 
-// Restores the process-wide switch and random source after a test.
-class GlobalCipherState : public ::testing::Test {
+// Restores the replaced random source after a test.
+class ReplacedRandomSource : public ::testing::Test {
 protected:
-    void TearDown() override {
-        EncryptionActive = 0;
-        SetCipherRandomSource({});
-    }
+    void TearDown() override { SetCipherRandomSource({}); }
 };
 
 TEST(FieldCipher, WorkedExampleWithShiftsThreeAndNine) {
@@ -107,30 +104,23 @@ TEST(FieldCipher, SwitchedOffValuesPassUnchanged) {
     EXPECT_EQ(DecryptField(enciphered, false), enciphered);
 }
 
-TEST_F(GlobalCipherState, TheProcessWideSwitchIsOnOnlyAtOne) {
+TEST_F(ReplacedRandomSource, OnlyAnActiveCipherChangesTheTextAndItDrawsFromTheReplacedSource) {
     SetCipherRandomSource(Shift(3));
-    EXPECT_EQ(EncryptionActive, 0);  // starts off
-    EXPECT_EQ(EncryptField("abc  "), "abc  ");
-    EXPECT_EQ(DecryptField("abc  "), "abc  ");
-    EncryptionActive = 2;
-    EXPECT_EQ(EncryptField("abc"), "abc");
-    EncryptionActive = -1;
-    EXPECT_EQ(EncryptField("abc"), "abc");
-    EncryptionActive = 1;
-    EXPECT_EQ(EncryptField("abc"), Bytes({0xCB, 0x5E, 0x5F, 0x60, 0x5F, 0x60}));
-    EXPECT_EQ(DecryptField(Bytes({0xCB, 0x5E, 0x5F, 0x60, 0x5F, 0x60})), "abc");
+    EXPECT_EQ(EncryptField("abc  ", false), "abc  ");
+    EXPECT_EQ(DecryptField("abc  ", false), "abc  ");
+    EXPECT_EQ(EncryptField("abc", true), Bytes({0xCB, 0x5E, 0x5F, 0x60, 0x5F, 0x60}));
+    EXPECT_EQ(DecryptField(Bytes({0xCB, 0x5E, 0x5F, 0x60, 0x5F, 0x60}), true), "abc");
 }
 
-TEST_F(GlobalCipherState, AnEmptySourceRestoresTheBuiltInGenerator) {
-    EncryptionActive = 1;
+TEST_F(ReplacedRandomSource, AnEmptySourceRestoresTheBuiltInGenerator) {
     SetCipherRandomSource(Shift(7));
-    EXPECT_EQ(static_cast<unsigned char>(EncryptField("abc")[0]), 207);
+    EXPECT_EQ(static_cast<unsigned char>(EncryptField("abc", true)[0]), 207);
     SetCipherRandomSource({});
     std::set<unsigned char> markers;
     for (int i = 0; i < 200; ++i) {
-        const std::string v = EncryptField("Hello");
+        const std::string v = EncryptField("Hello", true);
         markers.insert(static_cast<unsigned char>(v[0]));
-        EXPECT_EQ(DecryptField(v), "Hello");
+        EXPECT_EQ(DecryptField(v, true), "Hello");
     }
     EXPECT_GT(markers.size(), 1u);  // copies of the same text differ
     EXPECT_GE(*markers.begin(), 201);

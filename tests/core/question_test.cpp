@@ -15,10 +15,7 @@ namespace {
 
 class QuestionRecords : public ::testing::Test {
 protected:
-    void TearDown() override {
-        EncryptionActive = 0;
-        SetCipherRandomSource({});
-    }
+    void TearDown() override { SetCipherRandomSource({}); }
     // Shifts drawn in turn from eleven values, 0/11 to 10/11 (shifts 1 to 9): more
     // than the fields of one record, so two saves start at different places.
     static void drawShiftsInTurn() {
@@ -56,7 +53,7 @@ TEST_F(QuestionRecords, StoresEachKindWithItsWordChoicesAndAnswer) {
         SCOPED_TRACE(c.kind);
         TestRecord r{};
         SetField(r.Options, "kept");
-        StoreQuestion(c.values, &r);
+        StoreQuestion(c.values, false, &r);
         EXPECT_EQ(r.Number, 7);
         EXPECT_EQ(FieldText(r.Kind), std::string(c.kind) + std::string(10 - std::strlen(c.kind), ' '));
         EXPECT_EQ(Stored(FieldText(r.Question)), "What is asked?");
@@ -78,12 +75,12 @@ TEST_F(QuestionRecords, LongTextsKeepTheFieldWidthAndLineBreaksStay) {
     v.question = "First line\nsecond line";
     v.explanation = std::string(600, 'e');
     TestRecord r{};
-    StoreQuestion(v, &r);
+    StoreQuestion(v, false, &r);
     EXPECT_EQ(FieldText(r.Choice1), std::string(200, 'c'));
     EXPECT_EQ(FieldText(r.Explanation), std::string(500, 'e'));
 
     QuestionValues back;
-    LoadQuestionValues(r, &back);
+    LoadQuestionValues(r, false, &back);
     EXPECT_EQ(back.question, "First line\nsecond line");
     EXPECT_EQ(back.choices[0], std::string(200, 'c'));
 }
@@ -115,7 +112,6 @@ TEST_F(QuestionRecords, RecognizesKindsByPrefixAfterUpperCasing) {
 }
 
 TEST_F(QuestionRecords, EncipheredKindsComeBackCutAndStillRecognized) {
-    EncryptionActive = 1;
     drawShift(0.95);  // shift 9 for every field
     const struct {
         QuestionKind kind;
@@ -125,28 +121,27 @@ TEST_F(QuestionRecords, EncipheredKindsComeBackCutAndStillRecognized) {
                  {QuestionKind::MultipleChoice, "MULTIPL"}};
     for (const auto& c : cases) {
         TestRecord r{};
-        StoreQuestion(Question(c.kind, {"TRUE", "FALSE", "", "", ""}, 0), &r);
-        EXPECT_EQ(DecryptField(FieldText(r.Kind)), c.readBack);
+        StoreQuestion(Question(c.kind, {"TRUE", "FALSE", "", "", ""}, 0), true, &r);
+        EXPECT_EQ(DecryptField(FieldText(r.Kind), true), c.readBack);
         EXPECT_EQ(static_cast<unsigned char>(r.Kind[0]), 209);
-        EXPECT_EQ(RecognizeKind(FieldText(r.Kind)), c.kind);
+        EXPECT_EQ(RecognizeKind(DecryptField(FieldText(r.Kind), true)), c.kind);
     }
 }
 
 TEST_F(QuestionRecords, EncipheredQuestionRoundTripsAndDiffersEachSave) {
-    EncryptionActive = 1;
     drawShiftsInTurn();
     const QuestionValues v =
         Question(QuestionKind::MultipleChoice, {"Mars", "Venus", "Jupiter", "", "Pluto"}, 2);
     TestRecord first{}, second{};
-    StoreQuestion(v, &first);
-    StoreQuestion(v, &second);
+    StoreQuestion(v, true, &first);
+    StoreQuestion(v, true, &second);
     EXPECT_NE(EncodeRecord(first), EncodeRecord(second));
     EXPECT_EQ(first.Number, 7);  // the number is never enciphered
     EXPECT_EQ(second.Choice4[0], ' ');  // an empty choice is stored as it is
 
     for (const TestRecord& r : {first, second}) {
         QuestionValues back;
-        const LoadOutcome got = LoadQuestionValues(r, &back);
+        const LoadOutcome got = LoadQuestionValues(r, true, &back);
         EXPECT_TRUE(got.kindRecognized);
         EXPECT_TRUE(got.correctFound);
         EXPECT_EQ(back.kind, QuestionKind::MultipleChoice);
@@ -196,7 +191,7 @@ TEST_F(QuestionRecords, AnswerMatchSettlesTheMark) {
         QuestionValues v;
         v.kind = QuestionKind::Typed;
         v.correct = c.before;
-        const LoadOutcome got = LoadQuestionValues(r, &v);
+        const LoadOutcome got = LoadQuestionValues(r, false, &v);
         EXPECT_EQ(got.correctFound, c.found);
         EXPECT_EQ(v.correct, c.after);
         EXPECT_EQ(v.number, 3);
@@ -208,13 +203,13 @@ TEST_F(QuestionRecords, UnknownKindKeepsTheKindShown) {
     SetField(r.Kind, "ESSAY");
     QuestionValues v;
     v.kind = QuestionKind::MultipleChoice;
-    EXPECT_FALSE(LoadQuestionValues(r, &v).kindRecognized);
+    EXPECT_FALSE(LoadQuestionValues(r, false, &v).kindRecognized);
     EXPECT_EQ(v.kind, QuestionKind::MultipleChoice);
 }
 
 TEST_F(QuestionRecords, AllZeroRecordLoadsEmpty) {
     QuestionValues v = Question(QuestionKind::MultipleChoice, {"a", "b", "c", "d", "e"}, 2);
-    const LoadOutcome got = LoadQuestionValues(TestRecord{}, &v);
+    const LoadOutcome got = LoadQuestionValues(TestRecord{}, false, &v);
     EXPECT_FALSE(got.kindRecognized);
     EXPECT_EQ(v.question, "");
     EXPECT_EQ(v.explanation, "");

@@ -41,8 +41,6 @@ protected:
         ASSERT_TRUE(WriteWholeTestFile(path, NewTestRecords(ThreeQuestions(), "Ms Rivera", "orbit", GetParam(), path),
                                        false));
     }
-    void TearDown() override { EncryptionActive = 0; }
-
     TempFolder folder;
     std::string path = folder / "Solar System.tst";
 };
@@ -58,10 +56,8 @@ std::vector<std::string> ProblemTexts(const std::string& path) {
 }  // namespace
 
 TEST_P(TestContentsFile, ANewTestReadsBackDecipheredAndChecksClean) {
-    EncryptionActive = 1;  // whatever the switch held before is put back
     TestContents test;
     ASSERT_TRUE(ReadTestContents(path, &test));
-    EXPECT_EQ(EncryptionActive, 1);
     EXPECT_EQ(test.encrypted, GetParam());
     ASSERT_EQ(test.questions.size(), 3u);
     const auto expected = ThreeQuestions();

@@ -34,11 +34,7 @@ TestRecord SavedHeader(const std::string& options) {
     return h;
 }
 
-class PropertiesTest : public ::testing::Test {
-protected:
-    void SetUp() override { EncryptionActive = 0; }
-    void TearDown() override { EncryptionActive = 0; }
-};
+class PropertiesTest : public ::testing::Test {};
 
 TEST_F(PropertiesTest, ANewTestShowsTheDefaultsWithItsOwnerAndFeedback) {
     PropertiesValues expected;
@@ -172,7 +168,6 @@ TEST_F(PropertiesTest, WrittenValuesLoadBackUnchanged) {
 
     // Encrypted: the owner and password go through the cipher and come back.
     v.setFlag(kEncrypt, true);
-    EncryptionActive = 1;
     WritePropertiesInto(v, &h);
     EXPECT_NE(TrimRight(FieldText(header::Owner(h))), v.owner);
     EXPECT_EQ(PropertiesFromHeader(h, kTestPath), v);

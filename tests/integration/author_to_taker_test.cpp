@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "builder_state.h"
 #include "controls.h"
 #include "field_cipher.h"
 #include "frm_main.h"
