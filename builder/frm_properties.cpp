@@ -18,6 +18,7 @@
 
 #include "controls.h"
 #include "dependencies.h"
+#include "form_parts.h"
 #include "frm_add_file.h"
 #include "properties_changes.h"
 #include "question_editor.h"  // kWriteDeniedMessage
@@ -553,7 +554,10 @@ void FrmProperties::showAddFileView() {
             if (view) view->close();
         });
     }
-    emit windowRequested(addFile_);
+    if (InFrame(this))
+        emit windowRequested(addFile_);
+    else
+        ShowOnItsOwn(addFile_);
 }
 
 }  // namespace quorvel::builder

@@ -1,5 +1,6 @@
 // qvauthor: the test builder.
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
@@ -8,6 +9,7 @@
 #include "app_style.h"
 #include "font_warmup.h"
 #include "mdi_form1.h"
+#include "startup_paths.h"
 #include "user_folder.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +31,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(quorvel::ui::ProgramIcon()));
     // The frame ends the program itself, after its child windows have closed.
     QApplication::setQuitOnLastWindowClosed(false);
-    quorvel::builder::MDIForm1 window;
+    quorvel::builder::MDIForm1 window(quorvel::builder::StartupPathsIn(
+        QDir::currentPath().toStdString(), QCoreApplication::applicationDirPath().toStdString()));
     // Maximized; the available screen is its size too where no window manager
     // maximizes it.
     if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());

@@ -110,7 +110,12 @@ QPixmap ImageList::image(const QString& key) const {
     return index < 0 ? QPixmap() : images.at(index);
 }
 
-MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
+MDIForm1::MDIForm1(QWidget* parent)
+    : MDIForm1(StartupPathsIn(QDir::currentPath().toStdString(),
+                              QCoreApplication::applicationDirPath().toStdString()),
+               parent) {}
+
+MDIForm1::MDIForm1(StartupPaths paths, QWidget* parent) : QMainWindow(parent), paths_(std::move(paths)) {
     setObjectName("MDIForm1");
     setWindowTitle("Quorvel BUILDER v2.0");
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -130,8 +135,6 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     buildToolbarPopup();
 
     ApplyToolbarStyle(toolbar1_, captionMode_);
-    paths_ = StartupPathsIn(QDir::currentPath().toStdString(),
-                            QCoreApplication::applicationDirPath().toStdString());
     // The logo lives in the client area behind every child window, and is no child
     // window itself: the Window menu does not list it and arranging leaves it alone.
     logo_ = new FrmLogo(area_->viewport());

@@ -45,8 +45,10 @@ public:
     static constexpr int kToolbarPositions = 12;
 
     // Start-up: the toolbar's flat look with captions below the icons, the start-up
-    // paths from the current working folder, the logo panel, and the tests folder
-    // (created when missing). The frame starts maximized.
+    // paths, the logo panel. The frame starts maximized.
+    explicit MDIForm1(StartupPaths paths, QWidget* parent = nullptr);
+    // The start-up paths from the current working folder and the program's own folder
+    // (the tests folder created when missing).
     explicit MDIForm1(QWidget* parent = nullptr);
 
     QMdiArea* area() const { return area_; }

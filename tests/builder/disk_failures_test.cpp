@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         BuilderWorkFolderTest::SetUp();
         path = ui::ToPath(dir.filePath("Chemistry.tst"));
-        State().CurrentTestPath = path;
+        test->Path = path;
         // A test whose properties were saved once, with three multiple-choice questions.
         std::vector<QuestionValues> questions;
         for (const char* text : kQuestions) {
@@ -79,13 +79,13 @@ protected:
 
     // The editor on question 2, its text changed but not saved.
     void openEditorOnSecond() {
-        editor = std::make_unique<FrmTestBuild>();
+        editor = std::make_unique<FrmTestBuild>(test);
         editor->openEditor();
         editor->findChild<QPushButton*>("Command1")->click();
         editor->findChild<ui::LimitedTextEdit*>("txtQuestion")->setPlainText("Edited second?");
     }
     void openProperties() {
-        properties = std::make_unique<FrmProperties>();
+        properties = std::make_unique<FrmProperties>(test);
         properties->LoadProperties();
     }
     QString shownQuestion() const { return editor->findChild<ui::LimitedTextEdit*>("txtQuestion")->toPlainText(); }
@@ -111,6 +111,7 @@ protected:
     ui::TestServices services;
     std::string path;
     std::string original;
+    SharedTest test = std::make_shared<OpenTest>();  // shared by the editor and the properties view
     std::unique_ptr<FrmTestBuild> editor;
     std::unique_ptr<FrmProperties> properties;
 };
@@ -295,7 +296,7 @@ TEST_F(DiskFailuresTest, AFailedChangeOfEncryptionNeverLetsTheNextSaveMixTheReco
             } else {
                 EXPECT_EQ(Bytes(path), before);
             }
-            EXPECT_EQ(EncryptionActive == 1, nowEncrypted);
+            EXPECT_EQ(test->EncryptionActive, nowEncrypted);
 
             // One more save, of a question: it is stored as the header says.
             editor->findChild<QPushButton*>("Command4")->click();

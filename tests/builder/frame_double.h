@@ -15,6 +15,7 @@ namespace quorvel::builder {
 
 class RecordingFrame : public MDIForm1 {
 public:
+    using MDIForm1::MDIForm1;
     int ended = 0;
 
 protected:

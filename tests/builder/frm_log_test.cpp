@@ -71,10 +71,6 @@ protected:
         writeLog("Tests/Empty.log", {});
         writeLog("Work/Cwd.log", {});
     }
-    void TearDown() override {
-        BuilderWorkFolderTest::TearDown();
-        State() = BuilderState{};
-    }
 
     void writeLog(const QString& name, const std::vector<ScoreLogRecord>& records, int extraBytes = 0) {
         std::string bytes;
@@ -85,8 +81,7 @@ protected:
     QString tests() const { return dir.filePath("Tests"); }
     // A viewer for the test "Tests/Current.tst".
     std::unique_ptr<FrmLog> shownViewer() {
-        State().CurrentTestPath = ui::ToPath(tests() + "/Current.tst");
-        auto w = std::make_unique<FrmLog>();
+        auto w = std::make_unique<FrmLog>(ui::ToPath(tests() + "/Current.tst"));
         w->show();
         return w;
     }
@@ -275,7 +270,7 @@ TEST_F(FrmLogTest, EachActivationGoesBackToTheStartingFolder) {
     FrmLog w;
     w.show();
     for (const Case& c : cases) {
-        State().CurrentTestPath = c.currentTest;
+        w.setTestPath(c.currentTest);
         folders(&w)->setPath(dir.path());  // browsed away
         activate(&w);
         EXPECT_EQ(folders(&w)->path(), c.folder);
@@ -283,7 +278,7 @@ TEST_F(FrmLogTest, EachActivationGoesBackToTheStartingFolder) {
         EXPECT_EQ(drives(&w)->drive(), ui::DriveComboBox::driveRootOf(c.folder));
     }
     // A test folder that is gone leaves the lists where they were.
-    State().CurrentTestPath = ui::ToPath(dir.filePath("Gone/Lost.tst"));
+    w.setTestPath(ui::ToPath(dir.filePath("Gone/Lost.tst")));
     activate(&w);
     EXPECT_EQ(folders(&w)->path(), dir.filePath("Work"));
 }
@@ -307,15 +302,15 @@ TEST_F(FrmLogTest, TheFolderListMovesTheFileListAndTheDriveListTheFolderList) {
 TEST_F(FrmLogTest, TheViewerIsOneChildWindowOfTheFrameAndIsActivatedThere) {
     Frame frame;
     frame.show();
-    State().CurrentTestPath = ui::ToPath(tests() + "/Current.tst");
-    QPointer<FrmLog> viewer = OpenScoreLogViewer();
+    frame.setTestAtHand(tests() + "/Current.tst");
+    QPointer<FrmLog> viewer = frame.showScoreLogViewer();
     ASSERT_TRUE(viewer);
     auto* sub = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(frame.area()->activeSubWindow(), sub);
     EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(OpenScoreLogViewer(), viewer.data());
+    EXPECT_EQ(frame.showScoreLogViewer(), viewer.data());
     EXPECT_EQ(frame.area()->subWindowList().size(), 1);
     EXPECT_EQ(folders(viewer)->path(), tests());
 
@@ -325,35 +320,23 @@ TEST_F(FrmLogTest, TheViewerIsOneChildWindowOfTheFrameAndIsActivatedThere) {
     frame.showChild(other);
     ASSERT_EQ(frame.area()->activeSubWindow(), other->parentWidget());
     folders(viewer)->setPath(dir.path());
-    State().CurrentTestPath = ui::ToPath(tests() + "/Other/Deep.tst");
+    frame.setTestAtHand(tests() + "/Other/Deep.tst");
     frame.area()->setActiveSubWindow(sub);
     EXPECT_EQ(folders(viewer)->path(), tests() + "/Other");
     EXPECT_EQ(files(viewer)->path(), tests() + "/Other");
     // Opening it again is an activation as well.
     frame.area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
-    State().CurrentTestPath.clear();
-    OpenScoreLogViewer();
+    frame.setTestAtHand(QString());
+    frame.showScoreLogViewer();
     EXPECT_EQ(folders(viewer)->path(), dir.path());
 
     QTest::mouseClick(viewer->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     FlushDeletes();
     EXPECT_FALSE(viewer);
     EXPECT_EQ(frame.area()->subWindowList().size(), 1);
-    QPointer<FrmLog> again = OpenScoreLogViewer();
+    QPointer<FrmLog> again = frame.showScoreLogViewer();
     EXPECT_TRUE(again);
     EXPECT_EQ(frame.area()->subWindowList().size(), 2);
-}
-
-TEST_F(FrmLogTest, WithoutTheFrameTheViewerIsAWindowOfItsOwn) {
-    ASSERT_EQ(MainFrame(), nullptr);
-    QPointer<FrmLog> viewer = OpenScoreLogViewer();
-    ASSERT_TRUE(viewer);
-    EXPECT_TRUE(viewer->isWindow());
-    EXPECT_TRUE(viewer->isVisible());
-    EXPECT_EQ(OpenScoreLogViewer(), viewer.data());
-    viewer->close();
-    FlushDeletes();
-    EXPECT_FALSE(viewer);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include <array>
 #include <memory>
 #include <utility>
@@ -52,12 +55,6 @@ protected:
     void SetUp() override {
         BuilderWorkFolderTest::SetUp();
         QDir(dir.path()).mkpath("Tests/Chosen");
-        State().TestsFolder = ui::ToPath(tests());
-        EncryptionActive = 1;
-    }
-    void TearDown() override {
-        BuilderWorkFolderTest::TearDown();
-        EncryptionActive = 0;
     }
 
     QString tests() const { return dir.filePath("Tests"); }
@@ -75,17 +72,24 @@ protected:
     static void next(QWidget* w) { QTest::mouseClick(button(w, "Command1"), Qt::LeftButton); }
     QStringList messages() const { return services.dialogs.messages(); }
     // Top-level forms are shown, so that closing them can be seen.
+    // Its choices are kept in chosenFolder, chosenTest and opened.
     std::unique_ptr<FrmNewTest> shownForm() {
-        auto form = std::make_unique<FrmNewTest>();
+        auto form = std::make_unique<FrmNewTest>(tests());
+        QObject::connect(form.get(), &FrmNewTest::folderChosen, [this](const QString& f) { chosenFolder = f; });
+        QObject::connect(form.get(), &FrmNewTest::testChosen, [this](const QString& t) { chosenTest = t; });
+        QObject::connect(form.get(), &FrmNewTest::testOpened,
+                         [this](const QString& t, bool encrypted) { opened = {t, encrypted}; });
         form->show();
         return form;
     }
 
     ui::TestServices services;
+    QString chosenFolder, chosenTest;
+    std::optional<std::pair<QString, bool>> opened;  // the test created, and whether enciphered
 };
 
 TEST_F(FrmNewTestTest, ShowsEveryControlWithItsCaptionAndLimits) {
-    FrmNewTest w;
+    FrmNewTest w(tests());
     EXPECT_EQ(w.objectName(), "frmNewTest");
     EXPECT_EQ(w.windowTitle(), "Create a New Test");
     const std::vector<std::pair<const char*, const char*>> labels = {
@@ -112,7 +116,7 @@ TEST_F(FrmNewTestTest, ShowsEveryControlWithItsCaptionAndLimits) {
 }
 
 TEST_F(FrmNewTestTest, ThePasswordTakesTenCharactersAndTheOwner197) {
-    FrmNewTest w;
+    FrmNewTest w(tests());
     QTest::keyClicks(box(&w, "Text3"), "abcdefghijK");
     EXPECT_EQ(box(&w, "Text3")->text(), "abcdefghij");
     QTest::keyClicks(box(&w, "Text2"), QString(198, 'o'));
@@ -120,7 +124,7 @@ TEST_F(FrmNewTestTest, ThePasswordTakesTenCharactersAndTheOwner197) {
 }
 
 TEST_F(FrmNewTestTest, TheCaptionFollowsTheNameOnEachKeyRelease) {
-    FrmNewTest w;
+    FrmNewTest w(tests());
     QTest::keyClicks(box(&w, "Text1"), "Alg");
     EXPECT_EQ(w.windowTitle(), "Create a New Test : Alg");
     box(&w, "Text1")->setText("Algebra");  // no key yet: the caption waits
@@ -142,7 +146,8 @@ TEST_F(FrmNewTestTest, AMissingFieldIsRefusedAndTheFormStays) {
         EXPECT_TRUE(w->isVisible());
     }
     EXPECT_TRUE(QDir(tests()).entryList({"*.tst"}, QDir::Files).isEmpty());
-    EXPECT_TRUE(State().CurrentTestPath.empty());
+    EXPECT_TRUE(chosenTest.isEmpty());
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(FrmNewTestTest, NextCreatesTheTestAndClosesTheForm) {
@@ -156,9 +161,11 @@ TEST_F(FrmNewTestTest, NextCreatesTheTestAndClosesTheForm) {
     ASSERT_TRUE(ReadTestRecord(ui::ToPath(path), 1, &header));
     EXPECT_EQ(TrimRight(FieldText(header::Owner(header))), "Ms Rivera");
     EXPECT_EQ(TrimRight(FieldText(header::Password(header))), "secret");
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(tests()));
-    EXPECT_EQ(State().CurrentTestPath, ui::ToPath(path));
-    EXPECT_EQ(EncryptionActive, 0);
+    EXPECT_EQ(chosenFolder, tests());
+    EXPECT_EQ(chosenTest, path);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->first, path);
+    EXPECT_FALSE(opened->second);  // a new test is plain
     // The info file: version, last-modified line and the test's own entry.
     const QByteArray info = FileBytes(tests() + "/Algebra.ini");
     EXPECT_EQ(info.size(), 300);
@@ -190,8 +197,9 @@ TEST_F(FrmNewTestTest, AnIllegalNameIsRefusedTheFormStaysAndTheNewPathsAreKept) 
         next(w.get());
         EXPECT_EQ(messages(), QStringList{kIllegal}) << name.toStdString();
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(State().TestsFolder, ui::ToPath(tests() + "/Chosen"));
-        EXPECT_EQ(State().CurrentTestPath, ui::ToPath(tests() + "/Chosen/" + name + ".tst"));
+        EXPECT_EQ(chosenFolder, tests() + "/Chosen");
+        EXPECT_EQ(chosenTest, tests() + "/Chosen/" + name + ".tst");
+        EXPECT_FALSE(opened);
     }
     EXPECT_FALSE(QFile::exists(tests() + "/Escape.tst"));
     EXPECT_TRUE(QDir(tests() + "/Chosen").entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -342,7 +350,8 @@ TEST_F(FrmNewTestInFrameTest, BrowseAndCreateOpenTheTestViewsInTheFrame) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(tests() + "/Chosen/Geometry.tst"));
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(tests() + "/Chosen"));
+    EXPECT_EQ(frame->paths().TestsFolder, ui::ToPath(tests() + "/Chosen"));
+    EXPECT_EQ(frame->testAtHand(), ui::ToPath(tests() + "/Chosen/Geometry.tst"));
     const QStringList names = childNames();
     EXPECT_TRUE(names.contains("frmTestBuild")) << names.join(",").toStdString();
     EXPECT_TRUE(names.contains("frmProperties"));

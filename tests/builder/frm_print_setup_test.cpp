@@ -59,9 +59,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath("Tests/Other");
-        State() = BuilderState{};
-        State().TestsFolder = ui::ToPath(tests());
-        EncryptionActive = 0;
         WriteTest(ui::ToPath(tests() + "/Geo.tst"), ThreeKinds(), false);
         WriteTest(ui::ToPath(tests() + "/Blank.tst"), {}, false);
     }
@@ -69,7 +66,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == "frmPrintSetup" || w->objectName() == "frmFindTest") w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EncryptionActive = 0;
     }
 
     QString tests() const { return dir.filePath("Tests"); }
@@ -103,7 +99,7 @@ protected:
 };
 
 TEST_F(FrmPrintSetupTest, ShowsEveryControlWithItsStartValue) {
-    FrmPrintSetup w;
+    FrmPrintSetup w(tests());
     w.show();
     EXPECT_EQ(w.objectName(), "frmPrintSetup");
     EXPECT_EQ(w.windowTitle(), "Print Test(s)");
@@ -168,7 +164,7 @@ TEST_F(FrmPrintSetupTest, ShowsEveryControlWithItsStartValue) {
 }
 
 TEST_F(FrmPrintSetupTest, TheCountListIsForPrintingOnlySomeQuestions) {
-    FrmPrintSetup w;
+    FrmPrintSetup w(tests());
     w.show();
     click(&w, "Option2");
     EXPECT_TRUE(child(&w, "Combo2")->isEnabled());
@@ -177,15 +173,17 @@ TEST_F(FrmPrintSetupTest, TheCountListIsForPrintingOnlySomeQuestions) {
 }
 
 TEST_F(FrmPrintSetupTest, OpeningShowsTheCurrentTestAndOffersItsQuestionNumbers) {
-    FrmPrintSetup* w = OpenPrintSetup();  // no test at hand yet
+    MDIForm1 frame;
+    frame.show();
+    FrmPrintSetup* w = frame.showPrintSetup();  // no test at hand yet
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(child<QLineEdit>(w, "txtTest")->text().isEmpty());
     EXPECT_EQ(child<QComboBox>(w, "Combo2")->count(), 0);
 
-    State().CurrentTestPath = ui::ToPath(tests() + "/Geo.tst");
+    frame.setTestAtHand(tests() + "/Geo.tst");
     child<QLineEdit>(w, "txtCreator")->setText("Ms Rivera");
-    EXPECT_EQ(OpenPrintSetup(), w);  // one view: the open one again, entries kept
+    EXPECT_EQ(frame.showPrintSetup(), w);  // one view: the open one again, entries kept
     EXPECT_EQ(child<QLineEdit>(w, "txtTest")->text(), tests() + "/Geo.tst");
     EXPECT_EQ(child<QLineEdit>(w, "txtCreator")->text(), "Ms Rivera");
     EXPECT_EQ(items(child<QComboBox>(w, "Combo2")), (QStringList{"1", "2", "3"}));
@@ -193,8 +191,8 @@ TEST_F(FrmPrintSetupTest, OpeningShowsTheCurrentTestAndOffersItsQuestionNumbers)
 
     // A test without questions, or one that is gone, leaves the numbers as they were.
     for (const char* name : {"/Blank.tst", "/Gone.tst"}) {
-        State().CurrentTestPath = ui::ToPath(tests() + name);
-        OpenPrintSetup();
+        frame.setTestAtHand(tests() + name);
+        frame.showPrintSetup();
         EXPECT_EQ(child<QLineEdit>(w, "txtTest")->text(), tests() + name);
         EXPECT_EQ(items(child<QComboBox>(w, "Combo2")), (QStringList{"1", "2", "3"})) << name;
     }
@@ -205,11 +203,11 @@ TEST_F(FrmPrintSetupTest, OpeningShowsTheCurrentTestAndOffersItsQuestionNumbers)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
-    EXPECT_TRUE(OpenPrintSetup()->findChild<QLineEdit*>("txtCreator")->text().isEmpty());
+    EXPECT_TRUE(frame.showPrintSetup()->findChild<QLineEdit*>("txtCreator")->text().isEmpty());
 }
 
-TEST_F(FrmPrintSetupTest, PrintSendsTheJobWithTheHourglassAndRestoresTheBuilder) {
-    FrmPrintSetup w;
+TEST_F(FrmPrintSetupTest, PrintSendsTheJobWithTheHourglass) {
+    FrmPrintSetup w(tests());
     w.show();
     fill(&w, tests() + "/Geo.tst", "ms rivera", "SECRET");
     click(&w, "Check3");
@@ -217,8 +215,6 @@ TEST_F(FrmPrintSetupTest, PrintSendsTheJobWithTheHourglassAndRestoresTheBuilder)
     child<QComboBox>(&w, "Combo2")->setEditText("2");
     child<QComboBox>(&w, "list1")->setEditText("Arial");
     child<QComboBox>(&w, "Combo1")->setEditText("10");
-    State().CurrentTestPath = "/elsewhere/Edited.tst";
-    EncryptionActive = 1;
 
     click(&w, "Command2");
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
@@ -228,8 +224,6 @@ TEST_F(FrmPrintSetupTest, PrintSendsTheJobWithTheHourglassAndRestoresTheBuilder)
     // a PDF goes, sees the ordinary pointer.
     EXPECT_EQ(printer.hourglass, std::vector<bool>{false});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(State().CurrentTestPath, "/elsewhere/Edited.tst");
-    EXPECT_EQ(EncryptionActive, 1);
     EXPECT_TRUE(w.isVisible());
 
     // What the boxes chose: two questions, explanations, the body in Arial 10.
@@ -240,7 +234,7 @@ TEST_F(FrmPrintSetupTest, PrintSendsTheJobWithTheHourglassAndRestoresTheBuilder)
 }
 
 TEST_F(FrmPrintSetupTest, ARefusalIsShownOnceAndAFailedPrintOnlyByTheService) {
-    FrmPrintSetup w;
+    FrmPrintSetup w(tests());
     w.show();
     fill(&w, tests() + "/Geo.tst", "Ms Rivera", "Wrong");
     QTest::keyClick(child(&w, "txtPassword"), Qt::Key_Return);  // Enter prints
@@ -266,7 +260,7 @@ TEST_F(FrmPrintSetupTest, ARefusalIsShownOnceAndAFailedPrintOnlyByTheService) {
 }
 
 TEST_F(FrmPrintSetupTest, BrowseChoosesATestForTheView) {
-    FrmPrintSetup w;
+    FrmPrintSetup w(tests());
     w.show();
     click(&w, "Command1");
     FrmFindTest* find = w.findTestForm();
@@ -288,9 +282,9 @@ TEST_F(FrmPrintSetupTest, BrowseChoosesATestForTheView) {
 TEST_F(FrmPrintSetupTest, InTheFrameBothFormsAreChildWindows) {
     auto frame = std::make_unique<MDIForm1>();
     frame->show();
-    State().TestsFolder = ui::ToPath(tests());
-    State().CurrentTestPath = ui::ToPath(tests() + "/Geo.tst");
-    FrmPrintSetup* w = OpenPrintSetup();
+    frame->setTestsFolder(tests());
+    frame->setTestAtHand(tests() + "/Geo.tst");
+    FrmPrintSetup* w = frame->showPrintSetup();
     click(w, "Command1");
     QStringList names;
     for (QMdiSubWindow* sub : frame->area()->subWindowList()) {
@@ -300,7 +294,7 @@ TEST_F(FrmPrintSetupTest, InTheFrameBothFormsAreChildWindows) {
     }
     EXPECT_EQ(names, (QStringList{"frmPrintSetup", "frmFindTest"}));
     EXPECT_EQ(frame->area()->activeSubWindow()->widget()->objectName(), "frmFindTest");
-    EXPECT_EQ(OpenPrintSetup(), w);
+    EXPECT_EQ(frame->showPrintSetup(), w);
     EXPECT_EQ(frame->area()->subWindowList().size(), 2);
 }
 
@@ -308,7 +302,7 @@ class FrmFindTestTest : public FrmPrintSetupTest {
 protected:
     // A picker whose choices are collected.
     std::unique_ptr<FrmFindTest> picker() {
-        auto find = std::make_unique<FrmFindTest>();
+        auto find = std::make_unique<FrmFindTest>(tests());
         QObject::connect(find.get(), &FrmFindTest::testChosen, [this](const QString& path) { chosen << path; });
         find->show();
         return find;

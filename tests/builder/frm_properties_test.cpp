@@ -80,7 +80,7 @@ class FrmPropertiesTest : public BuilderWorkFolderTest {
 protected:
     void SetUp() override {
         BuilderWorkFolderTest::SetUp();
-        State().CurrentTestPath = ui::ToPath(testPath());
+        test->Path = ui::ToPath(testPath());
         // A new test as creating one leaves it.
         TestRecord header{};
         SetField(header::Owner(header), "Ms Rivera");
@@ -88,14 +88,12 @@ protected:
         SetField(header::CorrectFeedback(header), "1000");
         SetField(header::IncorrectFeedback(header), "1110");
         header.ShuffleAnswers = 1;
-        ASSERT_TRUE(CreateTestFile(State().CurrentTestPath, header).ok);
-        WriteInfoFile();
+        ASSERT_TRUE(CreateTestFile(test->Path, header).ok);
+        WriteInfoFile(test->Path);
     }
     void TearDown() override {
         QFile::setPermissions(testPath(), QFile::ReadOwner | QFile::WriteOwner);
         BuilderWorkFolderTest::TearDown();
-        State() = BuilderState{};
-        EncryptionActive = 0;
     }
 
     QString testPath() const { return dir.filePath("Algebra 1.tst"); }
@@ -103,18 +101,18 @@ protected:
     void addQuestions() {
         int n = 0;
         for (const Question& q : kQuestions)
-            ASSERT_TRUE(AppendTestRecord(State().CurrentTestPath, QuestionRecord(++n, q)).ok);
+            ASSERT_TRUE(AppendTestRecord(test->Path, QuestionRecord(++n, q)).ok);
     }
     // Changes the stored header before the view loads it.
     template <typename Change>
     void changeHeader(Change change) {
         TestRecord h = record(1);
         change(h);
-        ASSERT_TRUE(WriteTestRecord(State().CurrentTestPath, 1, h).ok);
+        ASSERT_TRUE(WriteTestRecord(test->Path, 1, h).ok);
     }
     TestRecord record(long r) const {
         TestRecord rec{};
-        EXPECT_TRUE(ReadTestRecord(State().CurrentTestPath, r, &rec).ok);
+        EXPECT_TRUE(ReadTestRecord(test->Path, r, &rec).ok);
         return rec;
     }
     std::string recordBytes(long r) const {
@@ -128,7 +126,7 @@ protected:
     }
 
     std::unique_ptr<FrmProperties> loadedView() {
-        auto view = std::make_unique<FrmProperties>();
+        auto view = std::make_unique<FrmProperties>(test);
         view->LoadProperties();
         return view;
     }
@@ -157,12 +155,13 @@ protected:
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     ui::TestServices services;
+    SharedTest test = std::make_shared<OpenTest>();  // the test the views work on
 };
 
 // ---- The view ------------------------------------------------------------------
 
 TEST_F(FrmPropertiesTest, TheViewHoldsEveryControlWithItsCaption) {
-    FrmProperties view;
+    FrmProperties view(test);
     EXPECT_EQ(view.objectName(), "frmProperties");
     EXPECT_EQ(view.windowTitle(), "Properties");
     EXPECT_EQ(view.minimumSize(), view.maximumSize());
@@ -227,7 +226,7 @@ TEST_F(FrmPropertiesTest, TheViewHoldsEveryControlWithItsCaption) {
 }
 
 TEST_F(FrmPropertiesTest, FeedbackBoxesStandInTheOrderOneTwoFourThreeAlsoForTheKeyboard) {
-    FrmProperties view;
+    FrmProperties view(test);
     child<QTabWidget>(view, "SSTab1")->setCurrentIndex(2);
     view.show();
     const std::vector<std::vector<const char*>> groups = {
@@ -276,7 +275,7 @@ TEST_F(FrmPropertiesTest, ANewTestLoadsWithEveryDefault) {
     for (const char* off : {"lblNumOfQs", "scrNumOfQs", "lblSecondsPerQ", "scrSecondsPerQ",
                             "txtInstructionsFileName", "cmdEdit", "chkNoIdReq"})
         EXPECT_FALSE(child(*view, off)->isEnabled()) << off;
-    EXPECT_EQ(EncryptionActive, 0);
+    EXPECT_FALSE(test->EncryptionActive);
     EXPECT_EQ(listed(*view), QStringList{"Algebra 1.tst"});
 }
 
@@ -446,7 +445,7 @@ TEST_F(FrmPropertiesTest, TurningEncryptionOnConvertsEveryRecordOnceAndOffBrings
     click(*view, "chkEncrypt");
     click(*view, "Command1");
     EXPECT_TRUE(services.dialogs.shown.empty());
-    EXPECT_EQ(EncryptionActive, 1);
+    EXPECT_TRUE(test->EncryptionActive);
 
     const TestRecord h = record(1);
     EXPECT_TRUE(OptionOn(h, kEncrypt));
@@ -474,13 +473,14 @@ TEST_F(FrmPropertiesTest, TurningEncryptionOnConvertsEveryRecordOnceAndOffBrings
     EXPECT_EQ(DecryptField(FieldText(header::Owner(record(1))), true), "Ms Rivera");
 
     // A new view shows the deciphered owner; turning encryption off brings the plain texts back.
+    test->EncryptionActive = false;  // loading sets it from the header
     auto reloaded = loadedView();
-    EXPECT_EQ(EncryptionActive, 1);
+    EXPECT_TRUE(test->EncryptionActive);
     EXPECT_EQ(child<QLineEdit>(*reloaded, "txtOwner")->text(), "Ms Rivera");
     EXPECT_TRUE(checked(*reloaded, "chkEncrypt"));
     click(*reloaded, "chkEncrypt");
     click(*reloaded, "Command1");
-    EXPECT_EQ(EncryptionActive, 0);
+    EXPECT_FALSE(test->EncryptionActive);
     EXPECT_EQ(TrimRight(FieldText(header::Owner(record(1)))), "Ms Rivera");
     EXPECT_EQ(TrimRight(FieldText(header::Password(record(1)))), "secret");
     const char* const cutKinds[] = {"TRUE/FA", "TYPED", "MULTIPL"};  // the enciphered kind was cut
@@ -517,7 +517,7 @@ TEST_F(FrmPropertiesTest, AReadOnlyTestIsLeftAsItWasWithOneMessage) {
         EXPECT_EQ(services.dialogs.messages(),
                   QStringList{"Access to change this test file was denied by your OS.\n"
                               "Make sure the file is not READ ONLY."});
-        EXPECT_EQ(EncryptionActive, c.storedEncrypted ? 1 : 0);
+        EXPECT_EQ(test->EncryptionActive, c.storedEncrypted);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
                   (QStringList{"Algebra 1.ini", "Algebra 1.tst"}));  // no converted copy left
         ASSERT_TRUE(QFile::setPermissions(testPath(), QFile::ReadOwner | QFile::WriteOwner));
@@ -571,7 +571,7 @@ TEST_F(FrmPropertiesTest, LoadingWithShowInstructionsOnEntersTheFileOnce) {
 
 TEST_F(FrmPropertiesTest, ATestWithoutInfoFileShowsAnEmptyListAndGetsAnEmptyFile) {
     ASSERT_TRUE(QFile::remove(infoPath()));
-    FrmProperties view;
+    FrmProperties view(test);
     EXPECT_TRUE(listed(view).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(infoPath()));
     EXPECT_EQ(QFileInfo(infoPath()).size(), 0);
@@ -580,7 +580,7 @@ TEST_F(FrmPropertiesTest, ATestWithoutInfoFileShowsAnEmptyListAndGetsAnEmptyFile
 TEST_F(FrmPropertiesTest, TheListIsAlphabeticalWhateverTheLetterCase) {
     for (const char* name : {"zeta.bmp", "Beta.txt", "alpha.wav", "beta.txt"})
         ASSERT_TRUE(AppendInfoEntry(ui::ToPath(infoPath()), name).ok);
-    FrmProperties view;
+    FrmProperties view(test);
     EXPECT_EQ(listed(view),
               (QStringList{"Algebra 1.tst", "alpha.wav", "Beta.txt", "beta.txt", "zeta.bmp"}));
 }
@@ -667,8 +667,8 @@ TEST_F(FrmPropertiesTest, RemoveFileMarksTheEntryAndReAddingAppendsANewOne) {
 
 TEST_F(FrmPropertiesTest, InTheFrameTheAddViewIsAChildWindow) {
     MDIForm1 frame;
-    State().CurrentTestPath = ui::ToPath(testPath());
-    FrmProperties* view = frame.ensurePropertiesView();
+    auto* view = new FrmProperties(test);
+    QObject::connect(view, &FrmProperties::windowRequested, &frame, &MDIForm1::showChild);
     view->LoadProperties();
     frame.showChild(view);
     click(*view, "cmdAdd");
@@ -742,7 +742,7 @@ TEST_F(FrmPropertiesTest, YesSavesNoDiscardsAndCancelKeepsTheViewOpen) {
         TestRecord created = record(1);
         SetField(created.Options, "");
         SetField(created.VersionMark, "");
-        ASSERT_TRUE(WriteTestRecord(State().CurrentTestPath, 1, created).ok);
+        ASSERT_TRUE(WriteTestRecord(test->Path, 1, created).ok);
         const std::string before = Bytes(testPath());
         auto view = loadedView();
         click(*view, "chkTimeLimit");

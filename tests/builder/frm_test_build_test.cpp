@@ -56,20 +56,17 @@ class FrmTestBuildTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        EncryptionActive = 0;
         ui::Services replaced;
         replaced.dialogs = &dialogs;
         scoped = std::make_unique<ui::ScopedServices>(replaced);
         path = ui::ToPath(dir.filePath("Geography.tst"));
         ASSERT_TRUE(CreateTestFile(path, NewHeader()));
-        State().CurrentTestPath = path;
+        test->Path = path;
     }
     void TearDown() override {
         editor.reset();
         ::chmod(path.c_str(), 0644);
-        EncryptionActive = 0;
         SetCipherRandomSource({});
-        State().CurrentTestPath.clear();
     }
 
     static TestRecord NewHeader() {
@@ -83,16 +80,16 @@ protected:
     }
 
     // Question n as another session of the editor would have written it (enciphered
-    // when EncryptionActive is 1).
+    // when the test's EncryptionActive is on).
     void store(int n, const StoredQuestion& q) {
         TestRecord r{};
         r.Number = static_cast<std::int16_t>(n);
-        SetField(r.Kind, EncryptField(q.kind));
+        SetField(r.Kind, EncryptField(q.kind, test->EncryptionActive));
         char* fields[5] = {r.Choice1, r.Choice2, r.Choice3, r.Choice4, r.Choice5};
-        for (int i = 0; i < 5; ++i) StoreText(fields[i], 200, EncryptField(q.choices[i]));
-        SetField(r.Answer, EncryptField(q.answer));
-        SetField(r.Question, EncryptField(q.question));
-        SetField(r.Explanation, EncryptField(q.explanation));
+        for (int i = 0; i < 5; ++i) StoreText(fields[i], 200, EncryptField(q.choices[i], test->EncryptionActive));
+        SetField(r.Answer, EncryptField(q.answer, test->EncryptionActive));
+        SetField(r.Question, EncryptField(q.question, test->EncryptionActive));
+        SetField(r.Explanation, EncryptField(q.explanation, test->EncryptionActive));
         ASSERT_TRUE(WriteTestRecord(path, n + 1, r));
     }
     void storeThree() {
@@ -103,7 +100,7 @@ protected:
     }
 
     FrmTestBuild* open() {
-        editor = std::make_unique<FrmTestBuild>();
+        editor = std::make_unique<FrmTestBuild>(test);
         editor->openEditor();
         return editor.get();
     }
@@ -153,6 +150,7 @@ protected:
     ui::ScriptedDialogs dialogs;
     std::unique_ptr<ui::ScopedServices> scoped;
     std::string path;
+    SharedTest test = std::make_shared<OpenTest>();  // the test the editor works on
     std::unique_ptr<FrmTestBuild> editor;
 };
 
@@ -555,7 +553,7 @@ TEST_F(FrmTestBuildTest, EncryptedQuestionsDifferEachSaveAndReadBackAsTheirKind)
     std::array<bool, 11> flags{};
     flags[kEncrypt - 1] = true;
     SetField(h.Options, BuildOptions(flags, 30));
-    EncryptionActive = 1;
+    test->EncryptionActive = true;
     // Eleven values in turn (shifts 1 to 9): two saves start at different places.
     SetCipherRandomSource([k = 0]() mutable { return (k++ % 11) / 11.0; });
     const struct {
@@ -581,7 +579,7 @@ TEST_F(FrmTestBuildTest, EncryptedQuestionsDifferEachSaveAndReadBackAsTheirKind)
         const TestRecord second = record(2);
         EXPECT_NE(EncodeRecord(second), first);
         EXPECT_NE(Text(second.Question), "Which one?");  // not stored plain
-        EXPECT_EQ(DecryptField(FieldText(second.Kind)), c.readBack);
+        EXPECT_EQ(DecryptField(FieldText(second.Kind), true), c.readBack);
 
         const QString choice = text(kChoices[c.mark]);
         open();
@@ -663,8 +661,8 @@ TEST_F(FrmTestBuildTest, TextBoxesHoldWhatTheirFieldsKeep) {
         int plain, encrypted;
     } boxes[] = {{"txtQuestion", 500, 497}, {"txtChoice1", 200, 197}, {"txtChoice5", 200, 197},
                  {"txtExplain", 500, 497}};
-    for (std::int16_t encrypted : {0, 1}) {
-        EncryptionActive = encrypted;
+    for (bool encrypted : {false, true}) {
+        test->EncryptionActive = encrypted;
         open();
         click("Option3");
         for (const auto& b : boxes) {
@@ -694,7 +692,7 @@ TEST_F(FrmTestBuildTest, TextBoxesHoldWhatTheirFieldsKeep) {
         // What fits is stored whole.
         type("txtChoice1", QString(encrypted ? 197 : 200, 'c'));
         click("Command4");
-        EXPECT_EQ(Trim(DecryptField(FieldText(record(2).Choice1))), std::string(encrypted ? 197 : 200, 'c'));
+        EXPECT_EQ(Trim(DecryptField(FieldText(record(2).Choice1), encrypted)), std::string(encrypted ? 197 : 200, 'c'));
         ASSERT_TRUE(CreateTestFile(path, NewHeader()));
     }
 }
@@ -704,11 +702,11 @@ TEST_F(FrmTestBuildTest, ShrunkLimitsCutLongerTexts) {
     click("Option3");
     type("txtChoice2", QString(200, 'c'));
     type("txtQuestion", QString(500, 'q'));
-    EncryptionActive = 1;
+    test->EncryptionActive = true;
     editor->refreshFieldLimits();
     EXPECT_EQ(text("txtChoice2"), QString(197, 'c'));
     EXPECT_EQ(text("txtQuestion"), QString(497, 'q'));
-    EncryptionActive = 0;
+    test->EncryptionActive = false;
     editor->refreshFieldLimits();
     EXPECT_EQ(box("txtChoice2")->maxLength(), 200);
     EXPECT_EQ(text("txtChoice2"), QString(197, 'c'));
@@ -725,7 +723,7 @@ TEST_F(FrmTestBuildTest, AFailedSaveKeepsTheEditorOnTheQuestion) {
             SCOPED_TRACE(std::string(move) + (folderGone ? ", folder gone" : ", read-only file"));
             QTemporaryDir own;
             path = ui::ToPath(own.filePath("Quiz.tst"));
-            State().CurrentTestPath = path;
+            test->Path = path;
             ASSERT_TRUE(CreateTestFile(path, NewHeader()));
             storeThree();
             open();
@@ -758,7 +756,7 @@ TEST_F(FrmTestBuildTest, AFailedSaveKeepsTheEditorOnTheQuestion) {
 // ---- Damaged and missing files --------------------------------------------------
 
 TEST_F(FrmTestBuildTest, AMissingTestOpensEmptyAndIsNotCreated) {
-    State().CurrentTestPath = ui::ToPath(dir.filePath("gone/Missing.tst"));
+    test->Path = ui::ToPath(dir.filePath("gone/Missing.tst"));
     open();
     EXPECT_EQ(counter(), "1 of 0");
     EXPECT_TRUE(button("Option1")->isChecked());
@@ -819,12 +817,11 @@ TEST_F(FrmTestBuildTest, InTheFrameOpenAndCloseSwitchTheEditCommandsAndTheProper
     QDir::setCurrent(dir.path());
     {
         MDIForm1 frame;
-        auto* form = new FrmTestBuild;
-        frame.showChild(form);
-        form->openEditor();
+        frame.openTestViews(ui::FromPath(path), false);
+        FrmTestBuild* form = frame.questionEditor();
+        ASSERT_NE(form, nullptr);
         QPointer<QWidget> properties = frame.findChild<QWidget*>("frmProperties");
         ASSERT_TRUE(properties);
-        EXPECT_FALSE(properties->isVisible());
         for (const char* name : {"mnuOpen", "mnuNew"}) {
             QAction* command = frame.findChild<QAction*>(name);
             ASSERT_NE(command, nullptr) << name;

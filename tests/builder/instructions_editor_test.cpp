@@ -77,15 +77,16 @@ class FrmInstructionsTest : public BuilderWorkFolderTest {
 protected:
     void SetUp() override {
         BuilderWorkFolderTest::SetUp();
-        State().CurrentTestPath = ui::ToPath(dir.filePath("Algebra 1.tst"));
+        test->Path = ui::ToPath(dir.filePath("Algebra 1.tst"));
         saveHeader("00011111000" "30");
+        frame = std::make_unique<Frame>();
+        frame->show();
     }
     void TearDown() override {
         // An editor left open would be found by the next test.
         DeleteLeftInstructionsEditors();
+        frame.reset();
         BuilderWorkFolderTest::TearDown();
-        State() = BuilderState{};
-        EncryptionActive = 0;
     }
 
     // Writes the test's header as a save of the properties leaves it.
@@ -100,15 +101,15 @@ protected:
         SetField(h.Options, options);
         SetField(h.VersionMark, "version 2.0");
         h.ShuffleAnswers = 1;
-        ASSERT_TRUE(CreateTestFile(State().CurrentTestPath, h).ok);
+        ASSERT_TRUE(CreateTestFile(test->Path, h).ok);
     }
 
     QString txtPath() const { return dir.filePath("Algebra 1.txt"); }
 
-    // Edit on `path`: the editor that is open afterwards.
+    // Edit on `path` in the properties view: the editor that is open afterwards.
     FrmInstructions* edit(const QString& path) {
-        OpenInstructionsEditor(path, State().CurrentTestPath);
-        return OpenInstructionsView();
+        frame->editInstructions(path, test->Path);
+        return frame->instructionsEditor();
     }
     FrmInstructions* editTxt(const std::string& contents) {
         WriteBytes(txtPath(), contents);
@@ -150,6 +151,8 @@ protected:
     }
 
     ui::TestServices services;
+    SharedTest test = std::make_shared<OpenTest>();  // the test whose instructions are edited
+    std::unique_ptr<Frame> frame;
 };
 
 // ---- The view -------------------------------------------------------------------
@@ -390,7 +393,7 @@ TEST_F(FrmInstructionsTest, AFailedSaveIsReportedAndTheOldFileKept) {
         services.dialogs.shown.clear();
         const QString path = c.breakIt();
         const std::string before = Bytes(path);
-        FrmInstructions* editor = OpenInstructionsView();
+        FrmInstructions* editor = frame->instructionsEditor();
         ASSERT_NE(editor, nullptr) << c.name;
         type(editor, "New text");
         editor->Save();
@@ -447,38 +450,40 @@ TEST_F(FrmInstructionsTest, PropertiesFillAppendsTheSettingsAndReadsTheFileBack)
 
 TEST_F(FrmInstructionsTest, PropertiesFillReadsTheSavedHeaderNotTheUnsavedView) {
     saveHeader("00011111010" "30", "1", true);  // encrypted
-    FrmProperties properties;
+    FrmProperties properties(test);
     properties.LoadProperties();
     properties.findChild<QCheckBox*>("chkTimeLimit")->click();  // not saved
-    EncryptionActive = 0;  // whatever happened meanwhile, the test's own state counts
+    test->EncryptionActive = false;  // whatever happened meanwhile, the test's own header counts
     FrmInstructions* editor = edit(txtPath());
     editor->PropertiesFill();
     EXPECT_EQ(Bytes(txtPath()), kHeading + kDefaultLines + "\r\n");  // the owner deciphered
-    EXPECT_EQ(EncryptionActive, 0);  // and the builder's switch left alone
+    EXPECT_FALSE(test->EncryptionActive);  // and the open test left alone
 }
 
 // ---- Edit in the properties view and in the main window --------------------------
 
-TEST_F(FrmInstructionsTest, EditInThePropertiesViewOpensTheEditorOnItsPath) {
-    FrmProperties properties;
+TEST_F(FrmInstructionsTest, EditInThePropertiesViewAsksForTheEditorOnItsPath) {
+    FrmProperties properties(test);
     properties.LoadProperties();
+    QStringList asked;
+    QObject::connect(&properties, &FrmProperties::instructionsEditRequested,
+                     [&asked](const QString& path) { asked << path; });
     properties.findChild<QCheckBox*>("chkShowInstructions")->click();
     properties.findChild<QPushButton*>("cmdEdit")->click();
-    FrmInstructions* editor = OpenInstructionsView();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->editedPath(), txtPath());
-    EXPECT_TRUE(QFile::exists(txtPath()));
+    EXPECT_EQ(asked, QStringList{txtPath()});
 }
 
 TEST_F(FrmInstructionsTest, InTheMainWindowTheEditorIsAChildThatClosesByItsOwnRules) {
-    Frame frame;
-    frame.openTestViews();
+    Frame& frame = *this->frame;
+    frame.openTestViews(ui::FromPath(test->Path), false);
     FrmProperties* properties = frame.propertiesView();
     ASSERT_NE(properties, nullptr);
     properties->findChild<QCheckBox*>("chkShowInstructions")->click();
     properties->findChild<QPushButton*>("cmdEdit")->click();
-    FrmInstructions* editor = OpenInstructionsView();
+    FrmInstructions* editor = frame.instructionsEditor();
     ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->editedPath(), txtPath());
+    EXPECT_TRUE(QFile::exists(txtPath()));
     EXPECT_EQ(frame.area()->activeSubWindow()->widget(), editor);
     // Edit again: still one editor.
     properties->findChild<QPushButton*>("cmdEdit")->click();

@@ -128,21 +128,20 @@ protected:
 
 TEST_F(MDIForm1Test, StartupSetsThePathsFromTheWorkingFolderAndMakesTheTestsFolder) {
     Frame frame;
-    EXPECT_EQ(MainFrame(), &frame);
     EXPECT_EQ(frame.windowTitle(), "Quorvel BUILDER v2.0");
     EXPECT_TRUE(frame.windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(QDir(dir.filePath("Tests")).exists());
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(dir.filePath("Tests")));
-    EXPECT_EQ(State().HelpPagePath, ui::ToPath(dir.filePath("help/index2.html")));
-    EXPECT_EQ(State().PresenterPath, ui::ToPath(dir.filePath("present")));
-    EXPECT_EQ(State().StartupFolder, ui::ToPath(dir.path()));
-    EXPECT_TRUE(State().CurrentTestPath.empty());
+    EXPECT_EQ(frame.paths().TestsFolder, ui::ToPath(dir.filePath("Tests")));
+    EXPECT_EQ(frame.paths().HelpPagePath, ui::ToPath(dir.filePath("help/index2.html")));
+    EXPECT_EQ(frame.paths().PresenterPath, ui::ToPath(dir.filePath("present")));
+    EXPECT_EQ(frame.paths().StartupFolder, ui::ToPath(dir.path()));
+    EXPECT_TRUE(frame.testAtHand().empty());
 }
 
 TEST_F(MDIForm1Test, StartupFindsAnExistingTestsFolderWrittenInSmallLetters) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("tests"));
     Frame frame;
-    EXPECT_EQ(State().TestsFolder, ui::ToPath(dir.filePath("tests")));
+    EXPECT_EQ(frame.paths().TestsFolder, ui::ToPath(dir.filePath("tests")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"tests"});
 }
 
@@ -702,8 +701,7 @@ TEST_F(MDIForm1Test, LaunchStartsTheFirstPresenterThatIsThere) {
         if (c.searchPath) MakeProgram(onPath);
         clearEffects();
         services.processes.result = c.starts;
-        Frame frame;
-        State().ProgramFolder = ui::ToPath(programFolder.path());
+        Frame frame(StartupPathsIn(ui::ToPath(dir.path()), ui::ToPath(programFolder.path())));
         frame.toolbarButtonClick(8);
         if (c.expected.isEmpty()) {
             EXPECT_EQ(services.dialogs.messages(),

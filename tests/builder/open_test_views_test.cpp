@@ -61,10 +61,7 @@ protected:
         return dir.filePath(QString(name) + extension);
     }
     // What the open commands do once the owner and password were checked.
-    static void open(Frame& frame, const QString& testPath) {
-        State().CurrentTestPath = ui::ToPath(testPath);
-        frame.openTestViews();
-    }
+    static void open(Frame& frame, const QString& testPath) { frame.openTestViews(testPath, false); }
     static void show(Frame& frame, QSize size) {
         frame.showNormal();
         frame.resize(size);
@@ -87,7 +84,7 @@ protected:
         auto* show = find<QCheckBox>(properties, "chkShowInstructions");
         if (!show->isChecked()) show->click();
         find<QPushButton>(properties, "cmdEdit")->click();
-        return OpenInstructionsView(frame.propertiesView()->testPath());
+        return frame.instructionsEditor(frame.propertiesView()->testPath());
     }
     int asked(const char* kind) const {
         int n = 0;
@@ -220,7 +217,7 @@ TEST_F(OpenTestViewsTest, TestPropertiesBringsTheClosedViewBackAndDeleteActsInTh
     EXPECT_EQ(frame.propertiesView(), nullptr);
     EXPECT_EQ(asked("yesnocancel"), 0);
 
-    State().CurrentTestPath.clear();  // the view comes from the editor's test
+    frame.setTestAtHand(QString());  // the view comes from the editor's test
     properties->trigger();
     ASSERT_NE(frame.propertiesView(), nullptr);
     EXPECT_TRUE(windowOf(frame.propertiesView())->isVisible());

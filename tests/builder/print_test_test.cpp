@@ -37,11 +37,8 @@ class PrintTestRules : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        State() = BuilderState{};
-        EncryptionActive = 0;
         WriteTest(path("Geo.tst"), ThreeKinds(), false);
     }
-    void TearDown() override { EncryptionActive = 0; }
 
     std::string path(const QString& name) const { return ui::ToPath(dir.filePath(name)); }
     PrintSetup setupFor(const QString& name) const {
@@ -321,30 +318,6 @@ TEST_F(PrintTestRules, AnEncryptedTestPrintsItsPlainText) {
     QStringList expected = Describe(job(plain).items);
     expected[2] = "B-- Courier 20 'Secret'";  // the title is the test's name
     EXPECT_EQ(Describe(job(secret).items), expected);
-}
-
-TEST_F(PrintTestRules, PrintingLeavesTheBuilderOnItsOwnTest) {
-    WriteTest(path("Secret.tst"), ThreeKinds(), true);
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"Secret.tst", "Secret"}, {"Geo.tst", "Secret"}, {"Secret.tst", "Wrong"}, {"Gone.tst", "Secret"}};
-    for (const auto& [name, password] : cases) {
-        for (const std::int16_t before : {0, 1}) {
-            State().CurrentTestPath = "/elsewhere/Edited.tst";
-            EncryptionActive = before;
-            PrintSetup s = setupFor(name);
-            s.password = password;
-            std::optional<std::pair<std::string, std::int16_t>> duringPrint;
-            PrintTest(s, [&](const ui::PrintJob&) {
-                duringPrint = std::make_pair(State().CurrentTestPath, EncryptionActive);
-            });
-            EXPECT_EQ(State().CurrentTestPath, "/elsewhere/Edited.tst") << name.toStdString();
-            EXPECT_EQ(EncryptionActive, before) << name.toStdString();
-            if (duringPrint) {  // the job goes out with the builder back on its own test
-                EXPECT_EQ(duringPrint->first, "/elsewhere/Edited.tst");
-                EXPECT_EQ(duringPrint->second, before);
-            }
-        }
-    }
 }
 
 TEST_F(PrintTestRules, AHeaderOnlyTestPrintsItsTitleAlone) {
