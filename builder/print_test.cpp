@@ -8,6 +8,7 @@
 
 #include "field_cipher.h"
 #include "paths.h"
+#include "question.h"
 #include "test_access.h"
 #include "windows.h"
 #include "wrap_text.h"
@@ -213,7 +214,7 @@ void PrintQuestionRecord(ui::PrintJobBuilder& out, const TestRecord& q, long num
     out.printLine(kOneBlank);
 
     const std::string kind = DecryptField(Field(q.Kind), encrypted);
-    if (ToUpperAscii(std::string_view(kind).substr(0, 4)) != "TYPE")
+    if (!PrintedAsTyped(kind))
         PrintChoices(out, q, correct, text, setup.italicAnswers);
     else
         PrintTypedAnswer(out, q, correct, text, setup.italicAnswers);

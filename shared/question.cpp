@@ -43,6 +43,18 @@ std::optional<QuestionKind> RecognizeKind(std::string_view kindText) {
     return std::nullopt;
 }
 
+std::optional<QuestionKind> DisplayedKind(std::string_view kindText) {
+    const auto startsWith = [kindText](std::string_view prefix) { return kindText.substr(0, prefix.size()) == prefix; };
+    if (startsWith("MULT")) return QuestionKind::MultipleChoice;
+    if (startsWith("TRUE")) return QuestionKind::TrueFalse;
+    if (startsWith("TYPED")) return QuestionKind::Typed;
+    return std::nullopt;
+}
+
+bool JudgedAsTyped(std::string_view kindText) { return ToUpperAscii(TrimRight(kindText)) == "TYPED"; }
+
+bool PrintedAsTyped(std::string_view kindText) { return ToUpperAscii(kindText.substr(0, 4)) == "TYPE"; }
+
 void StoreQuestion(const QuestionValues& values, bool encrypted, TestRecord* record) {
     const auto stored = [encrypted](std::string_view text) { return EncryptField(text, encrypted); };
     SetField(record->Question, stored(values.question));

@@ -27,9 +27,23 @@ struct QuestionValues {
 // The kind words written into `Kind`: "TRUE/FALSE", "TYPED", "MULTIPLE".
 std::string_view KindWord(QuestionKind kind);
 
-// The kind a deciphered `Kind` field names, upper-cased; enciphered words come back
-// cut ("TRUE/FA", "MULTIPL"), so prefixes are compared. Nothing when it names none.
+// ---- Reading a stored kind ----------------------------------------------------
+// Each program reads the deciphered `Kind` field its own way. The readings agree on
+// the words the builder writes (enciphered words come back cut: "TRUE/FA", "MULTIPL")
+// and differ on other words, as the tests already written are read.
+
+// The question editor, question banks and the test check: the upper-cased text
+// starts with "TRUE/FA", "TYPED" or "MULTIPL". Nothing when it names none.
 std::optional<QuestionKind> RecognizeKind(std::string_view kindText);
+// The presenter's question display: the text as it stands starts with "MULT",
+// "TRUE" or "TYPED" (letter case counts). Nothing when it names none.
+std::optional<QuestionKind> DisplayedKind(std::string_view kindText);
+// The presenter's judging of an answer: typed exactly when the text, upper-cased and
+// without trailing spaces, is "TYPED" (the typed box's text is then the answer).
+bool JudgedAsTyped(std::string_view kindText);
+// The paper test: typed when the first four characters, upper-cased, are "TYPE"
+// (the answer is then printed on a line of its own, without choices).
+bool PrintedAsTyped(std::string_view kindText);
 
 // Puts the question into the record's question fields, each enciphered when
 // `encrypted`; `Answer` is the text of the choice marked correct. The fields questions

@@ -111,6 +111,40 @@ TEST_F(QuestionRecords, RecognizesKindsByPrefixAfterUpperCasing) {
     }
 }
 
+// Every reader of a stored kind, side by side: they agree on the words the builder
+// writes, whole or cut, and part ways on others.
+TEST_F(QuestionRecords, TheReadingsOfAStoredKindAgreeOnTheWrittenWords) {
+    using K = QuestionKind;
+    const std::optional<K> none;
+    struct Case {
+        const char* text;
+        std::optional<K> recognized, displayed;
+        bool judgedTyped, printedTyped;
+    };
+    const Case cases[] = {
+        {"TRUE/FALSE", K::TrueFalse, K::TrueFalse, false, false},
+        {"TRUE/FA", K::TrueFalse, K::TrueFalse, false, false},
+        {"TYPED", K::Typed, K::Typed, true, true},
+        {"TYPED     ", K::Typed, K::Typed, true, true},
+        {"MULTIPLE", K::MultipleChoice, K::MultipleChoice, false, false},
+        {"MULTIPL", K::MultipleChoice, K::MultipleChoice, false, false},
+        // Words the builder never writes.
+        {"typed", K::Typed, none, true, true},
+        {"TRUE", none, K::TrueFalse, false, false},
+        {"MULTI", none, K::MultipleChoice, false, false},
+        {"TYPE", none, none, false, true},
+        {"TYPEDX", K::Typed, K::Typed, false, true},
+        {"", none, none, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RecognizeKind(c.text), c.recognized);
+        EXPECT_EQ(DisplayedKind(c.text), c.displayed);
+        EXPECT_EQ(JudgedAsTyped(c.text), c.judgedTyped);
+        EXPECT_EQ(PrintedAsTyped(c.text), c.printedTyped);
+    }
+}
+
 TEST_F(QuestionRecords, EncipheredKindsComeBackCutAndStillRecognized) {
     drawShift(0.95);  // shift 9 for every field
     const struct {

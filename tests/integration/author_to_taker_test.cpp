@@ -52,13 +52,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         previousCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        builder::State() = builder::BuilderState{};
-        EncryptionActive = 0;
     }
-    void TearDown() override {
-        EncryptionActive = 0;
-        QDir::setCurrent(previousCwd);
-    }
+    void TearDown() override { QDir::setCurrent(previousCwd); }
 
     QTemporaryDir dir;
     QString previousCwd;
@@ -123,7 +118,6 @@ TEST_F(AuthorToTakerTest, AnEncryptedTestWrittenInTheBuilderIsTakenToItsReport) 
     EXPECT_FALSE(bytes.contains("Rivera"));
 
     // ---- The student ----
-    EncryptionActive = 0;
     QStringList reports;
     services.modals.always["Form2"] = [](QDialog* d) { d->findChild<QPushButton*>("Command1")->click(); };
     services.modals.always["frmCI"] = [](QDialog* d) { d->findChild<QPushButton*>("Command1")->click(); };
