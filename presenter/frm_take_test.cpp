@@ -11,16 +11,16 @@
 #include <QTimer>
 
 #include "artwork.h"
+#include "detailed_feedback_dialog.h"
 #include "field_cipher.h"
-#include "form2.h"
-#include "frm_big.h"
-#include "frm_ci.h"
 #include "frm_instructions.h"
 #include "frm_num_of_q.h"
 #include "frm_score.h"
+#include "intro_screen.h"
 #include "paths.h"
 #include "question_print.h"
 #include "services.h"
+#include "verdict_dialog.h"
 #include "windows.h"
 
 namespace quorvel::presenter {
@@ -329,7 +329,7 @@ void FrmTakeTest::startRun() {
 
     hideForScreens(true);
     {
-        Form2 intro(this);
+        IntroScreen intro(this);
         intro.fill(testName, owner, ui::FromPath(test_.TestsFolder));
         whileModal([&] { ui::ExecModal(&intro); });
     }
@@ -495,13 +495,13 @@ void FrmTakeTest::nextStep() {
     if (feedback.window != FeedbackWindow::None) {
         playSound(correct ? kCorrectSound : kWrongSound);
         if (feedback.window == FeedbackWindow::Small) {
-            FrmCI verdict(this);
+            VerdictDialog verdict(this);
             verdict.showVerdict(correct);
             verdict.setAllowPrint(test_.Settings.AllowPrint == 1);
-            connect(&verdict, &FrmCI::printRequested, this, [this] { printQuestion(true); });
+            connect(&verdict, &VerdictDialog::printRequested, this, [this] { printQuestion(true); });
             whileModal([&] { ui::ExecModal(&verdict); });
         } else {
-            BigFeedback content;
+            DetailedFeedback content;
             content.correct = correct;
             if (feedback.showHeading) content.heading = correct ? kCorrectHeading : kIncorrectHeading;
             if (feedback.showCount)
@@ -512,10 +512,10 @@ void FrmTakeTest::nextStep() {
             content.showCorrectAnswer = feedback.showCorrectAnswer;
             if (feedback.showCorrectAnswer)
                 content.correctAnswer = FromStd(Trim(DecryptField(FieldText(record_.Answer))));
-            FrmBig big(this);
+            DetailedFeedbackDialog big(this);
             big.fill(content);
             big.setAllowPrint(test_.Settings.AllowPrint == 1);
-            connect(&big, &FrmBig::printRequested, this, [this] { printQuestion(true); });
+            connect(&big, &DetailedFeedbackDialog::printRequested, this, [this] { printQuestion(true); });
             whileModal([&] { ui::ExecModal(&big); });
         }
     }

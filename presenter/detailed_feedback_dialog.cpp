@@ -1,4 +1,4 @@
-#include "frm_big.h"
+#include "detailed_feedback_dialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -44,7 +44,7 @@ QLabel* TextArea(QGroupBox* frame, const QString& name, const QString& accessibl
 
 }  // namespace
 
-FrmBig::FrmBig(QWidget* parent) : FeedbackDialog(parent, "frmBig") {
+DetailedFeedbackDialog::DetailedFeedbackDialog(QWidget* parent) : FeedbackDialog(parent, "frmBig") {
     using ui::Px;
     const int width = Px(6600);
     const int margin = Px(120);
@@ -78,7 +78,7 @@ FrmBig::FrmBig(QWidget* parent) : FeedbackDialog(parent, "frmBig") {
     setFixedSize(width, buttonTop + Px(420) + Px(180));
 }
 
-void FrmBig::fill(const BigFeedback& feedback) {
+void DetailedFeedbackDialog::fill(const DetailedFeedback& feedback) {
     label1_->clear();
     label4_->clear();
     frame1_->hide();

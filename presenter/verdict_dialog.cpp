@@ -1,4 +1,4 @@
-#include "frm_ci.h"
+#include "verdict_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,7 +7,7 @@
 
 namespace quorvel::presenter {
 
-FrmCI::FrmCI(QWidget* parent) : FeedbackDialog(parent, "frmCI") {
+VerdictDialog::VerdictDialog(QWidget* parent) : FeedbackDialog(parent, "frmCI") {
     using ui::Px;
     const int width = Px(4800);
     const int panelLeft = Px(120), panelTop = Px(120);
@@ -23,7 +23,7 @@ FrmCI::FrmCI(QWidget* parent) : FeedbackDialog(parent, "frmCI") {
     setFixedSize(width, buttonTop + Px(420) + Px(180));
 }
 
-void FrmCI::showVerdict(bool correct) {
+void VerdictDialog::showVerdict(bool correct) {
     label1_->setText(correct ? "CORRECT!" : "INCORRECT!");
     showIcons(correct);
 }

@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "intro_screen.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -56,7 +56,7 @@ QFrame* Line(const QString& name, int x1, int y1, int x2, int y2, const QColor& 
 
 }  // namespace
 
-Form2::Form2(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+IntroScreen::IntroScreen(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     using ui::Px;
     constexpr int kWidth = 7215, kHeight = 5175, kStripTop = 3840, kButtonArea = 5160;
     setObjectName("Form2");
@@ -102,19 +102,19 @@ Form2::Form2(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::
     shape1->raise();
 }
 
-void Form2::fill(const QString& testName, const QString& ownerLine, const QString& testsFolder) {
+void IntroScreen::fill(const QString& testName, const QString& ownerLine, const QString& testsFolder) {
     label2_->setText(ownerLine);
     label1_->setText(testName);
     loadLogo(testsFolder, "default.bmp");
     loadLogo(testsFolder, testName + ".bmp");
 }
 
-void Form2::loadLogo(const QString& folder, const QString& fileName) {
+void IntroScreen::loadLogo(const QString& folder, const QString& fileName) {
     const auto found = FindFileIgnoringCase(ui::ToPath(folder), ui::ToPath(fileName));
     if (found) image1_->loadPicture(ui::FromPath(*found));
 }
 
-void Form2::showEvent(QShowEvent* event) {
+void IntroScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) ui::CenterOnOwner(this, parentWidget());
 }
