@@ -31,12 +31,13 @@ public:
     void fill(const DetailedFeedback& feedback);
 
 private:
-    QLabel* label1_;
-    QGroupBox* frame1_;
-    QLabel* label2_;
-    QGroupBox* frame2_;
-    QLabel* label3_;
-    QLabel* label4_;
+    // The controls, with their object names.
+    QLabel* headingLabel_;             // "Label1": the verdict heading
+    QGroupBox* explanationFrame_;      // "Frame1"
+    QLabel* explanationLabel_;         // "Label2"
+    QGroupBox* correctAnswerFrame_;    // "Frame2"
+    QLabel* correctAnswerLabel_;       // "Label3"
+    QLabel* countLabel_;               // "Label4": "# CORRECT:  3"
 };
 
 }  // namespace quorvel::presenter

@@ -21,7 +21,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPlainTextEdit* text1_;
+    QPlainTextEdit* instructionsBox_;  // "Text1"
 };
 
 }  // namespace quorvel::presenter

@@ -28,9 +28,10 @@ protected:
 private:
     void loadLogo(const QString& folder, const QString& fileName);
 
-    QLabel* label1_;
-    QLabel* label2_;
-    ui::PictureBox* image1_;
+    // The controls, with their object names.
+    QLabel* testNameLabel_;  // "Label1"
+    QLabel* ownerLabel_;     // "Label2": under "Created by:"
+    ui::PictureBox* logo_;   // "Image1"
 };
 
 }  // namespace quorvel::presenter

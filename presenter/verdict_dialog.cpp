@@ -13,8 +13,8 @@ VerdictDialog::VerdictDialog(QWidget* parent) : FeedbackDialog(parent, "frmCI") 
     const int panelLeft = Px(120), panelTop = Px(120);
     const int panelWidth = width - 2 * panelLeft, panelHeight = Px(840);
 
-    label1_ = addVerdictPanel("Label2", QRect(panelLeft, panelTop, panelWidth, panelHeight), Px(180),
-                              Px(60), 14.25);
+    verdictLabel_ = addVerdictPanel("Label2", QRect(panelLeft, panelTop, panelWidth, panelHeight),
+                                    Px(180), Px(60), 14.25);
     const int buttonTop = panelTop + panelHeight + Px(180);
     QPushButton* print = addPrintButton(QRect(panelLeft, buttonTop, Px(2040), Px(420)));
     QPushButton* ok =
@@ -24,7 +24,7 @@ VerdictDialog::VerdictDialog(QWidget* parent) : FeedbackDialog(parent, "frmCI") 
 }
 
 void VerdictDialog::showVerdict(bool correct) {
-    label1_->setText(correct ? "CORRECT!" : "INCORRECT!");
+    verdictLabel_->setText(correct ? "CORRECT!" : "INCORRECT!");
     showIcons(correct);
 }
 

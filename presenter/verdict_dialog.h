@@ -15,7 +15,7 @@ public:
     void showVerdict(bool correct);
 
 private:
-    QLabel* label1_;
+    QLabel* verdictLabel_;  // "Label1"
 };
 
 }  // namespace quorvel::presenter
