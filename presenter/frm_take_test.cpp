@@ -304,7 +304,7 @@ void FrmTakeTest::keyPressEvent(QKeyEvent* event) {
 
 void FrmTakeTest::endRun() {
     run_.Ended = true;
-    run_.Running = 0;
+    run_.Running = false;
     clockTimer_->setInterval(0);
     closing_ = true;
     hiddenForScreens_ = false;
@@ -314,7 +314,7 @@ void FrmTakeTest::endRun() {
 // ---- The start of a run ---------------------------------------------------------
 
 void FrmTakeTest::startRun() {
-    if (started_ || run_.Running == 1) return;
+    if (started_ || run_.Running) return;
     started_ = true;
     const TestSettings& settings = test_.Settings;
 
@@ -349,7 +349,7 @@ void FrmTakeTest::startRun() {
         return;
     }
     run_.AvailableCount = AvailableQuestions(records);
-    run_.DrawnRecords.assign(static_cast<std::size_t>(run_.AvailableCount) + 2, 0);
+    run_.DrawnRecords.assign(static_cast<std::size_t>(run_.AvailableCount) + 2, false);
 
     if (run_.AvailableCount == 0) {
         whileModal([&] { ui::services().dialogs->message(this, kNoQuestionsText); });
@@ -478,7 +478,7 @@ void FrmTakeTest::selectAnswer(int index) {
 // ---- Answering -------------------------------------------------------------------
 
 void FrmTakeTest::nextStep() {
-    if (run_.Ended || run_.Running != 1 || run_.QuestionCount == 0) return;
+    if (run_.Ended || !run_.Running || run_.QuestionCount == 0) return;
     const int selected = selectedAnswer();
     if (selected < 0) {
         whileModal([&] { ui::services().dialogs->message(this, kSelectAnswerText); });

@@ -54,7 +54,7 @@ private:
     void onTick();
     void timeUp();
     void finishTest();
-    void endRun();                   // closes the window; Running = 0
+    void endRun();                   // closes the window; Running off
     void failRead();                 // the test file could not be read
     bool readRecord(long record);    // into record_
     int selectedAnswer() const;      // 0..4, or -1

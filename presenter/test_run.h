@@ -50,7 +50,7 @@ struct RunSources {
 
 // The state of the test in progress.
 struct TestRun {
-    std::int16_t Running = 0;
+    bool Running = false;       // from the start of a run's set-up until it ends
     std::string TestName;       // file name of the test without ".tst" (file path text)
     std::string OnCorrect;      // feedback codes, trailing spaces removed
     std::string OnIncorrect;
@@ -58,7 +58,7 @@ struct TestRun {
     std::int32_t QuestionCount = 0;
     std::int32_t AskedCount = 0;
     std::int32_t CurrentRecord = 0;
-    std::vector<std::int16_t> DrawnRecords;  // indexed 0 .. AvailableCount + 1
+    std::vector<bool> DrawnRecords;  // by record 0 .. AvailableCount + 1: drawn (0, 1 always)
     std::int16_t AnswerOrder = 0;
     std::int32_t ShownNumber = 0;
     std::int32_t CorrectCount = 0;
@@ -70,7 +70,7 @@ struct TestRun {
     bool Ended = false;  // the run has finished or was left: nothing more may happen
 };
 
-// Zeroes the counters, the clock and the answer of a run about to start; Running = 1.
+// Zeroes the counters, the clock and the answer of a run about to start; Running on.
 void StartRun(TestRun& run);
 // From the header: OnCorrect / OnIncorrect, and TestName from the test's path.
 void TakeHeader(TestRun& run, const TestRecord& header, const std::string& testPath);

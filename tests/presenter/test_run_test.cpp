@@ -160,7 +160,7 @@ TEST(QuestionCount, FromTheTakersChoice) {
 TEST(DrawNextRecord, ResetMarksNoRecordAndTheHeader) {
     TestRun run = RunWith(5);
     ASSERT_EQ(run.DrawnRecords.size(), 7u);
-    EXPECT_EQ(run.DrawnRecords, (std::vector<std::int16_t>{1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(run.DrawnRecords, (std::vector<bool>{1, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST(DrawNextRecord, StoredOrderAsksRecordsTwoThreeFour) {
@@ -177,7 +177,7 @@ TEST(DrawNextRecord, StoredOrderAsksRecordsTwoThreeFour) {
     EXPECT_EQ(asked, (std::vector<std::int32_t>{2, 3, 4}));
     EXPECT_EQ(run.AskedCount, 3);
     EXPECT_EQ(script.drawn, 0) << "stored order draws no random values";
-    EXPECT_EQ(run.DrawnRecords, (std::vector<std::int16_t>{1, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(run.DrawnRecords, (std::vector<bool>{1, 1, 1, 1, 1, 0, 0}));
 }
 
 TEST(DrawNextRecord, RandomOrderDiscardsTheClockSecondsBeforeEachDraw) {
@@ -207,7 +207,7 @@ TEST(DrawNextRecord, RandomOrderDiscardsTheClockSecondsBeforeEachDraw) {
     DrawNextRecord(run, settings, script.sources());
     EXPECT_EQ(run.CurrentRecord, 3);
     EXPECT_EQ(script.drawn, 13);
-    EXPECT_EQ(run.DrawnRecords, (std::vector<std::int16_t>{1, 1, 1, 1, 0, 1}));
+    EXPECT_EQ(run.DrawnRecords, (std::vector<bool>{1, 1, 1, 1, 0, 1}));
 }
 
 TEST(DrawNextRecord, RandomOrderAsksEveryQuestionExactlyOnce) {
