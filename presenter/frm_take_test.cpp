@@ -323,10 +323,9 @@ void FrmTakeTest::startRun() {
     if (!readRecord(1)) return;
     TakeHeader(run_, record_, test_.Path);
 
-    EncryptionActive = settings.Encrypted == 1 ? 1 : 0;
-
     const QString testName = QString::fromStdString(run_.TestName);
-    const QString owner = FromStd(Trim(DecryptField(FieldText(header::Owner(record_)))));
+    const QString owner =
+        FromStd(Trim(DecryptField(FieldText(header::Owner(record_)), test_.EncryptionActive)));
 
     hideForScreens(true);
     {
@@ -425,13 +424,14 @@ void FrmTakeTest::showNextQuestion() {
     if (!readRecord(run_.CurrentRecord)) return;
     resetQuestionView();
 
-    questionLabel_->setText(FromStd(Trim(DecryptField(FieldText(record_.Question)))));
+    questionLabel_->setText(
+        FromStd(Trim(DecryptField(FieldText(record_.Question), test_.EncryptionActive))));
 
-    const std::string kind = DecryptField(FieldText(record_.Kind));
+    const std::string kind = DecryptField(FieldText(record_.Kind), test_.EncryptionActive);
     switch (KindForDisplay(kind)) {
     case ShownKind::Multiple: {
         run_.AnswerOrder = DrawChoiceOrder(test_.Settings, sources);
-        const auto texts = LayOutChoices(record_, run_.AnswerOrder);
+        const auto texts = LayOutChoices(record_, run_.AnswerOrder, test_.EncryptionActive);
         for (int i = 0; i < 5; ++i) setChoiceText(i, FromStd(TrimRight(texts[i])));
         for (int i = 4; i >= 2; --i)
             if (IsBlank(texts[i])) answerButtons_[i]->hide();
@@ -486,10 +486,10 @@ void FrmTakeTest::nextStep() {
         return;
     }
 
-    const std::string kind = DecryptField(FieldText(record_.Kind));
+    const std::string kind = DecryptField(FieldText(record_.Kind), test_.EncryptionActive);
     run_.GivenAnswer = GivenAnswerFor(ui::ToFileText(choiceLabels_[selected]->text()),
                                       ui::ToFileText(answerEdit_->text()), kind);
-    const bool correct = ExpectedAnswer(record_) == run_.GivenAnswer;
+    const bool correct = ExpectedAnswer(record_, test_.EncryptionActive) == run_.GivenAnswer;
     if (correct) ++run_.CorrectCount;
 
     const Feedback feedback = FeedbackFor(correct ? run_.OnCorrect : run_.OnIncorrect);
@@ -509,10 +509,12 @@ void FrmTakeTest::nextStep() {
                 content.countLine = QString::fromStdString(CorrectCountText(run_.CorrectCount));
             content.showExplanation = feedback.showExplanation;
             if (feedback.showExplanation)
-                content.explanation = FromStd(Trim(DecryptField(FieldText(record_.Explanation))));
+                content.explanation = FromStd(
+                    Trim(DecryptField(FieldText(record_.Explanation), test_.EncryptionActive)));
             content.showCorrectAnswer = feedback.showCorrectAnswer;
             if (feedback.showCorrectAnswer)
-                content.correctAnswer = FromStd(Trim(DecryptField(FieldText(record_.Answer))));
+                content.correctAnswer = FromStd(
+                    Trim(DecryptField(FieldText(record_.Answer), test_.EncryptionActive)));
             DetailedFeedbackDialog big(this);
             big.fill(content);
             big.setAllowPrint(test_.Settings.AllowPrint == 1);
@@ -646,9 +648,11 @@ void FrmTakeTest::printQuestion(bool markAnswers) {
     for (int i = 0; i < 5; ++i) shown.choices[i] = choiceLabels_[i]->text();
     shown.selected = selectedAnswer();
     shown.typedAnswer = answerEdit_->text();
-    shown.kind = FromStd(DecryptField(FieldText(record_.Kind)));
-    shown.correctAnswer = FromStd(Trim(DecryptField(FieldText(record_.Answer))));
-    shown.explanation = FromStd(Trim(DecryptField(FieldText(record_.Explanation))));
+    shown.kind = FromStd(DecryptField(FieldText(record_.Kind), test_.EncryptionActive));
+    shown.correctAnswer =
+        FromStd(Trim(DecryptField(FieldText(record_.Answer), test_.EncryptionActive)));
+    shown.explanation =
+        FromStd(Trim(DecryptField(FieldText(record_.Explanation), test_.EncryptionActive)));
     const ui::PrintJob job = BuildQuestionPrint(shown, markAnswers);
     whileModal([&] { ui::services().printer->printJob(this, job, ui::FromPath(test_.TestsFolder)); });
     if (!markAnswers) settleTimeUp();

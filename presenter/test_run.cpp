@@ -200,11 +200,14 @@ const std::array<int, 5>& ChoiceOrderRow(int answerOrder) {
 
 bool IsBlank(const std::string& text) { return Trim(text).empty(); }
 
-std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder) {
+std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder,
+                                         bool encrypted) {
     const std::array<std::string, 5> stored = {
-        DecryptField(FieldText(question.Choice1)), DecryptField(FieldText(question.Choice2)),
-        DecryptField(FieldText(question.Choice3)), DecryptField(FieldText(question.Choice4)),
-        DecryptField(FieldText(question.Choice5))};
+        DecryptField(FieldText(question.Choice1), encrypted),
+        DecryptField(FieldText(question.Choice2), encrypted),
+        DecryptField(FieldText(question.Choice3), encrypted),
+        DecryptField(FieldText(question.Choice4), encrypted),
+        DecryptField(FieldText(question.Choice5), encrypted)};
 
     std::array<std::string, 5> shown;
     const auto& row = ChoiceOrderRow(answerOrder);
@@ -244,8 +247,8 @@ std::string GivenAnswerFor(const std::string& selectedLabelText, const std::stri
     return UpperCase1252(TrimRight(given));
 }
 
-std::string ExpectedAnswer(const TestRecord& question) {
-    return UpperCase1252(Trim(DecryptField(FieldText(question.Answer))));
+std::string ExpectedAnswer(const TestRecord& question, bool encrypted) {
+    return UpperCase1252(Trim(DecryptField(FieldText(question.Answer), encrypted)));
 }
 
 // ---- Feedback ----

@@ -99,8 +99,9 @@ void DrawNextRecord(TestRun& run, const TestSettings& settings, const RunSources
 std::int16_t DrawChoiceOrder(const TestSettings& settings, const RunSources& sources);
 // The stored choice (1..5) shown at positions A..E for an order 1..8.
 const std::array<int, 5>& ChoiceOrderRow(int answerOrder);
-// Deciphered choice texts at positions A..E, blanks moved to the end.
-std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder);
+// Choice texts at positions A..E, deciphered when `encrypted`, blanks moved to the end.
+std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder,
+                                         bool encrypted);
 bool IsBlank(const std::string& text);
 
 // ---- Question kinds ----
@@ -115,8 +116,9 @@ bool IsTypedForJudging(const std::string& decipheredKind);
 // typed text), trailing spaces removed, upper-cased; leading spaces stay.
 std::string GivenAnswerFor(const std::string& selectedLabelText, const std::string& typedText,
                            const std::string& decipheredKind);
-// The expected answer: the deciphered Answer, trimmed at both ends, upper-cased.
-std::string ExpectedAnswer(const TestRecord& question);
+// The expected answer: the Answer, deciphered when `encrypted`, trimmed at both ends,
+// upper-cased.
+std::string ExpectedAnswer(const TestRecord& question, bool encrypted);
 
 // ---- Feedback ----
 enum class FeedbackWindow { None, Small, Large };
