@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "instructions.h"
 #include "paths.h"
 #include "windows.h"
 
@@ -51,12 +52,12 @@ FrmInstructions::FrmInstructions(QWidget* parent)
 
 bool FrmInstructions::loadInstructions(const QString& path) {
     instructionsBox_->clear();
+    // The screen only shows the file: a file longer than the limit shows its first
+    // kMaxInstructionsBytes bytes. (ReadInstructionsFile refuses such a file whole, as
+    // the editor must, so that a save can never write it back shortened.)
     std::string bytes;
-    if (!ReadWholeFile(ui::ToPath(path), &bytes)) return false;
-    QString text = ui::FromFileText(bytes);
-    // The file's CR LF pairs are its line breaks.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    instructionsBox_->setPlainText(text);
+    if (!ReadWholeFile(ui::ToPath(path), &bytes, kMaxInstructionsBytes)) return false;
+    instructionsBox_->setPlainText(ui::FromFileText(InstructionsBoxText(bytes)));
     return true;
 }
 
