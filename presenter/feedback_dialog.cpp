@@ -51,8 +51,8 @@ QLabel* FeedbackDialog::addVerdictPanel(const QString& panelName, const QRect& p
     for (int i = 0; i < 2; ++i) {
         const int x = i == 0 ? leftIcon : rightIcon;
         const QString index = QString("(%1)").arg(i);
-        imgCorrect_[i] = Icon("imgCorrect" + index, "Correct", ui::CorrectIcon(), x, iconTop, this);
-        imgIncorrect_[i] = Icon("imgIncorrect" + index, "Incorrect", ui::IncorrectIcon(), x, iconTop, this);
+        correctIcons_[i] = Icon("imgCorrect" + index, "Correct", ui::CorrectIcon(), x, iconTop, this);
+        incorrectIcons_[i] = Icon("imgIncorrect" + index, "Incorrect", ui::IncorrectIcon(), x, iconTop, this);
     }
 
     auto* verdict = new QLabel(this);
@@ -71,11 +71,11 @@ QLabel* FeedbackDialog::addVerdictPanel(const QString& panelName, const QRect& p
 }
 
 QPushButton* FeedbackDialog::addPrintButton(const QRect& geometry) {
-    print_ = new QPushButton("&Print Question", this);
-    print_->setObjectName("Command2");
-    print_->setGeometry(geometry);
-    connect(print_, &QPushButton::clicked, this, &FeedbackDialog::printRequested);
-    return print_;
+    printButton_ = new QPushButton("&Print Question", this);
+    printButton_->setObjectName("Command2");
+    printButton_->setGeometry(geometry);
+    connect(printButton_, &QPushButton::clicked, this, &FeedbackDialog::printRequested);
+    return printButton_;
 }
 
 QPushButton* FeedbackDialog::addOkButton(const QRect& geometry) {
@@ -90,13 +90,13 @@ QPushButton* FeedbackDialog::addOkButton(const QRect& geometry) {
 
 void FeedbackDialog::showIcons(bool correct) {
     for (int i = 0; i < 2; ++i) {
-        imgCorrect_[i]->setVisible(correct);
-        imgIncorrect_[i]->setVisible(!correct);
+        correctIcons_[i]->setVisible(correct);
+        incorrectIcons_[i]->setVisible(!correct);
     }
 }
 
 void FeedbackDialog::setAllowPrint(bool allow) {
-    if (print_) print_->setEnabled(allow);
+    if (printButton_) printButton_->setEnabled(allow);
 }
 
 void FeedbackDialog::showEvent(QShowEvent* event) {

@@ -40,9 +40,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    ui::PictureBox* imgCorrect_[2] = {};
-    ui::PictureBox* imgIncorrect_[2] = {};
-    QPushButton* print_ = nullptr;
+    ui::PictureBox* correctIcons_[2] = {};    // "imgCorrect(0)", "imgCorrect(1)"
+    ui::PictureBox* incorrectIcons_[2] = {};  // "imgIncorrect(0)", "imgIncorrect(1)"
+    QPushButton* printButton_ = nullptr;      // "Command2"
 };
 
 }  // namespace quorvel::presenter

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "instructions.h"
 #include "paths.h"
 #include "windows.h"
 
@@ -20,43 +21,43 @@ FrmInstructions::FrmInstructions(QWidget* parent)
     setObjectName("frmInstructions");
     setWindowTitle("Instructions");
 
-    text1_ = new QPlainTextEdit(this);
-    text1_->setObjectName("Text1");
-    text1_->setAccessibleName("Instructions");
-    text1_->setReadOnly(true);
+    instructionsBox_ = new QPlainTextEdit(this);
+    instructionsBox_->setObjectName("Text1");
+    instructionsBox_->setAccessibleName("Instructions");
+    instructionsBox_->setReadOnly(true);
     // Read-only, yet reachable and scrollable from the keyboard.
-    text1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text1_->setFocusPolicy(Qt::StrongFocus);
-    text1_->setTabChangesFocus(true);
-    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    text1_->setGeometry(Px(120), Px(120), Px(kWidth - 240), Px(5250));
+    instructionsBox_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    instructionsBox_->setFocusPolicy(Qt::StrongFocus);
+    instructionsBox_->setTabChangesFocus(true);
+    instructionsBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    instructionsBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    instructionsBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    instructionsBox_->setGeometry(Px(120), Px(120), Px(kWidth - 240), Px(5250));
 
-    auto* command1 = new QPushButton("BEGIN TEST", this);
-    command1->setObjectName("Command1");
-    QFont big = command1->font();
+    auto* beginButton = new QPushButton("BEGIN TEST", this);
+    beginButton->setObjectName("Command1");
+    QFont big = beginButton->font();
     big.setPointSizeF(15.75);
     big.setBold(true);
-    command1->setFont(big);
-    command1->setGeometry(Px(120), Px(5490), Px(kWidth - 240), Px(660));
-    command1->setDefault(true);
-    command1->setFocus();
-    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+    beginButton->setFont(big);
+    beginButton->setGeometry(Px(120), Px(5490), Px(kWidth - 240), Px(660));
+    beginButton->setDefault(true);
+    beginButton->setFocus();
+    connect(beginButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    setTabOrder(command1, text1_);
+    setTabOrder(beginButton, instructionsBox_);
     setFixedSize(Px(kWidth), Px(kHeight));
     ui::AddWindowBorder(this, "Shape1");
 }
 
 bool FrmInstructions::loadInstructions(const QString& path) {
-    text1_->clear();
+    instructionsBox_->clear();
+    // The screen only shows the file: a file longer than the limit shows its first
+    // kMaxInstructionsBytes bytes. (ReadInstructionsFile refuses such a file whole, as
+    // the editor must, so that a save can never write it back shortened.)
     std::string bytes;
-    if (!ReadWholeFile(ui::ToPath(path), &bytes)) return false;
-    QString text = ui::FromFileText(bytes);
-    // The file's CR LF pairs are its line breaks.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text1_->setPlainText(text);
+    if (!ReadWholeFile(ui::ToPath(path), &bytes, kMaxInstructionsBytes)) return false;
+    instructionsBox_->setPlainText(ui::FromFileText(InstructionsBoxText(bytes)));
     return true;
 }
 

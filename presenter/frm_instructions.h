@@ -13,15 +13,16 @@ class FrmInstructions : public ui::ButtonClosedDialog {
 public:
     explicit FrmInstructions(QWidget* parent = nullptr);
 
-    // Empties the text, then shows the whole file as stored (Windows-1252 text,
-    // nothing deciphered). False when the file cannot be read; the text stays empty.
+    // Empties the text, then shows the file as stored (Windows-1252 text, its CR LF
+    // pairs as line breaks, nothing deciphered; the first kMaxInstructionsBytes bytes
+    // of a longer file). False when the file cannot be read; the text stays empty.
     bool loadInstructions(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPlainTextEdit* text1_;
+    QPlainTextEdit* instructionsBox_;  // "Text1"
 };
 
 }  // namespace quorvel::presenter

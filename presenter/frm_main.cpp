@@ -36,67 +36,67 @@ FrmMain::FrmMain(QWidget* parent)
     central->setObjectName("frmMainClient");
     setCentralWidget(central);
 
-    Label16 = new QLabel("Select Test to Take", central);
-    Label16->setObjectName("Label16");
-    File4 = new ui::FileListBox(central);
-    File4->setObjectName("File4");
-    File4->setPattern("*.tst");
-    File4->setAccessibleName("Select Test to Take");
-    Label16->setBuddy(File4);
+    testListLabel_ = new QLabel("Select Test to Take", central);
+    testListLabel_->setObjectName("Label16");
+    testList_ = new ui::FileListBox(central);
+    testList_->setObjectName("File4");
+    testList_->setPattern("*.tst");
+    testList_->setAccessibleName("Select Test to Take");
+    testListLabel_->setBuddy(testList_);
 
-    Image1 = new ui::PictureBox(central);  // the stock picture, never shown itself
-    Image1->setObjectName("Image1");
-    Image1->setPicture(ui::StockLogo());
-    Image1->hide();
+    stockLogo_ = new ui::PictureBox(central);  // the stock picture, never shown itself
+    stockLogo_->setObjectName("Image1");
+    stockLogo_->setPicture(ui::StockLogo());
+    stockLogo_->hide();
 
-    Image3 = new ui::PictureBox(central);
-    Image3->setObjectName("Image3");
-    Image3->setFrameShape(QFrame::Box);
-    Image3->setAccessibleName("Test logo");
-    Image3->setPicture(Image1->picture());
-    Image3->setFixedSize(ui::Px(3615), ui::Px(3375));
+    logoPreview_ = new ui::PictureBox(central);
+    logoPreview_->setObjectName("Image3");
+    logoPreview_->setFrameShape(QFrame::Box);
+    logoPreview_->setAccessibleName("Test logo");
+    logoPreview_->setPicture(stockLogo_->picture());
+    logoPreview_->setFixedSize(ui::Px(3615), ui::Px(3375));
 
-    Label15 = new QLabel("Your Name", central);
-    Label15->setObjectName("Label15");
-    txtName = new QLineEdit(central);
-    txtName->setObjectName("txtName");
-    txtName->setAccessibleName("Your Name");
-    Label15->setBuddy(txtName);
+    nameLabel_ = new QLabel("Your Name", central);
+    nameLabel_->setObjectName("Label15");
+    nameEdit_ = new QLineEdit(central);
+    nameEdit_->setObjectName("txtName");
+    nameEdit_->setAccessibleName("Your Name");
+    nameLabel_->setBuddy(nameEdit_);
 
-    Check1 = new QCheckBox("Play sounds during test", central);
-    Check1->setObjectName("Check1");
-    Check1->setChecked(true);
+    soundsCheck_ = new QCheckBox("Play sounds during test", central);
+    soundsCheck_->setObjectName("Check1");
+    soundsCheck_->setChecked(true);
 
-    Command9 = new QPushButton("&Begin", central);
-    Command9->setObjectName("Command9");
-    Command9->setDefault(true);
-    Command9->setAutoDefault(true);
+    beginButton_ = new QPushButton("&Begin", central);
+    beginButton_->setObjectName("Command9");
+    beginButton_->setDefault(true);
+    beginButton_->setAutoDefault(true);
 
     auto* grid = new QGridLayout(central);
-    grid->addWidget(Label16, 0, 0);
-    grid->addWidget(File4, 1, 0, 3, 1);
-    grid->addWidget(Image3, 0, 1, 4, 1, Qt::AlignTop);
-    grid->addWidget(Label15, 4, 0);
-    grid->addWidget(txtName, 5, 0);
-    grid->addWidget(Check1, 4, 1);
-    grid->addWidget(Command9, 5, 1);
+    grid->addWidget(testListLabel_, 0, 0);
+    grid->addWidget(testList_, 1, 0, 3, 1);
+    grid->addWidget(logoPreview_, 0, 1, 4, 1, Qt::AlignTop);
+    grid->addWidget(nameLabel_, 4, 0);
+    grid->addWidget(nameEdit_, 5, 0);
+    grid->addWidget(soundsCheck_, 4, 1);
+    grid->addWidget(beginButton_, 5, 1);
     grid->setColumnMinimumWidth(0, ui::Px(3300));
 
-    setTabOrder(File4, txtName);
-    setTabOrder(txtName, Check1);
-    setTabOrder(Check1, Command9);
+    setTabOrder(testList_, nameEdit_);
+    setTabOrder(nameEdit_, soundsCheck_);
+    setTabOrder(soundsCheck_, beginButton_);
 
     buildMenus();
 
-    connect(File4, &ui::FileListBox::fileClicked, this, &FrmMain::showLogoPreview);
-    connect(Command9, &QPushButton::clicked, this, &FrmMain::begin);
-    connect(txtName, &QLineEdit::returnPressed, this, &FrmMain::begin);  // Enter begins
+    connect(testList_, &ui::FileListBox::fileClicked, this, &FrmMain::showLogoPreview);
+    connect(beginButton_, &QPushButton::clicked, this, &FrmMain::begin);
+    connect(nameEdit_, &QLineEdit::returnPressed, this, &FrmMain::begin);  // Enter begins
 
     // Start-up: help page, tests folder (created when missing), the list of tests.
     const StartupPaths paths = StartupPathsIn(QDir::currentPath().toStdString());
     testsFolder_ = paths.TestsFolder;
     helpPath_ = paths.HelpPath;
-    if (!File4->setPath(ui::FromPath(testsFolder_))) {
+    if (!testList_->setPath(ui::FromPath(testsFolder_))) {
         // The folder could neither be found nor created; the list stays empty.
     }
 
@@ -148,12 +148,12 @@ bool FrmMain::event(QEvent* e) {
 }
 
 void FrmMain::showLogoPreview() {
-    Image3->setPicture(Image1->picture());
-    const QString name = File4->selectedFileName();
+    logoPreview_->setPicture(stockLogo_->picture());
+    const QString name = testList_->selectedFileName();
     if (name.isEmpty()) return;
     const std::string logo = TestNameOf(ui::ToPath(name)) + ".bmp";
     if (auto found = FindFileIgnoringCase(testsFolder_, logo))
-        Image3->loadPicture(ui::FromPath(*found));  // a picture that fails to load is ignored
+        logoPreview_->loadPicture(ui::FromPath(*found));  // a picture that fails to load is ignored
 }
 
 void FrmMain::selectLocation() {
@@ -161,37 +161,37 @@ void FrmMain::selectLocation() {
     const std::optional<QString> answer = ui::services().dialogs->inputText(
         this, "Enter location for tests.", "Set test path", ui::FromPath(testsFolder_), corner);
     if (!answer) return;  // Cancel keeps everything as it was
-    if (!File4->setPath(*answer)) {
+    if (!testList_->setPath(*answer)) {
         ui::services().dialogs->message(this, "The path you specified is either invalid or not available");
         return;
     }
-    testsFolder_ = ui::ToPath(File4->path());
-    Image3->setPicture(Image1->picture());
+    testsFolder_ = ui::ToPath(testList_->path());
+    logoPreview_->setPicture(stockLogo_->picture());
 }
 
 void FrmMain::begin() {
-    const QString selected = File4->selectedFileName();
-    const std::string refusal = BeginRefusal(!selected.isEmpty(), ui::ToPath(txtName->text()));
+    const QString selected = testList_->selectedFileName();
+    const std::string refusal = BeginRefusal(!selected.isEmpty(), ui::ToPath(nameEdit_->text()));
     if (!refusal.empty()) {
         ui::services().dialogs->message(this, QString::fromStdString(refusal));
         return;
     }
-    const std::string path = JoinPath(ui::ToPath(File4->path()), ui::ToPath(selected));
+    const std::string path = JoinPath(ui::ToPath(testList_->path()), ui::ToPath(selected));
     OpenTest test;
     if (!OpenTestAt(path, testsFolder_, &test)) {
         ui::services().dialogs->message(this, QString::fromLatin1(kCannotOpenTest) + "\n" + ui::FromPath(path));
         return;
     }
-    test.TakerName = TrimRight(ui::ToPath(txtName->text()));
+    test.TakerName = TrimRight(ui::ToPath(nameEdit_->text()));
     runTest(std::move(test));
 }
 
 void FrmMain::runTest(OpenTest test) {
     {
-        FrmTakeTest window(std::move(test), Check1->isChecked(), this);
+        FrmTakeTest window(std::move(test), soundsCheck_->isChecked(), this);
         // While the test runs it follows the sounds box, and this window becoming
         // active zeroes its elapsed seconds.
-        connect(Check1, &QCheckBox::toggled, &window, &FrmTakeTest::setPlaySounds);
+        connect(soundsCheck_, &QCheckBox::toggled, &window, &FrmTakeTest::setPlaySounds);
         connect(this, &FrmMain::activated, &window, &FrmTakeTest::zeroElapsedSeconds);
         ui::ExecModal(&window);
     }

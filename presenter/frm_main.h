@@ -45,14 +45,15 @@ private:
     void buildMenus();
     void runTest(OpenTest test);
 
-    QLabel* Label16;
-    ui::FileListBox* File4;
-    ui::PictureBox* Image3;
-    QLabel* Label15;
-    QLineEdit* txtName;
-    QCheckBox* Check1;
-    QPushButton* Command9;
-    ui::PictureBox* Image1;
+    // The controls, with their object names.
+    QLabel* testListLabel_;         // "Label16"
+    ui::FileListBox* testList_;     // "File4": the tests of the folder
+    ui::PictureBox* logoPreview_;   // "Image3": the logo of the test clicked
+    QLabel* nameLabel_;             // "Label15"
+    QLineEdit* nameEdit_;           // "txtName": the taker's name
+    QCheckBox* soundsCheck_;        // "Check1": play sounds during the test
+    QPushButton* beginButton_;      // "Command9"
+    ui::PictureBox* stockLogo_;     // "Image1": the stock picture, never shown itself
 
     std::string testsFolder_;  // the folder listed; its tests are the ones begun
     std::string helpPath_;

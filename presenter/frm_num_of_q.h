@@ -33,13 +33,14 @@ protected:
 private:
     void updateCustomEnabled();
 
-    QLabel* lblAvailQ_;
-    QRadioButton* optAll_;
-    QRadioButton* optHalf_;
-    QRadioButton* optCustom_;
-    QLabel* lblQtoTake_;
-    QScrollBar* scrQtoTake_;
-    QPushButton* command1_;
+    // The controls, with their object names.
+    QLabel* availableLabel_;        // "lblAvailQ": the questions the test holds
+    QRadioButton* allOption_;       // "optAll"
+    QRadioButton* halfOption_;      // "optHalf"
+    QRadioButton* customOption_;    // "optCustom"
+    QLabel* customCountLabel_;      // "lblQtoTake": the custom number
+    QScrollBar* customCountBar_;    // "scrQtoTake": sets the custom number
+    QPushButton* okButton_;         // "Command1"
 };
 
 }  // namespace quorvel::presenter

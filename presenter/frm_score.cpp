@@ -87,36 +87,36 @@ FrmScore::FrmScore(QWidget* parent)
     setObjectName("frmScore");
     setWindowTitle("Test Score");
 
-    label1_ = new QLabel(this);
-    label1_->setObjectName("Label1");
-    QFont bold = label1_->font();
+    testNameLabel_ = new QLabel(this);
+    testNameLabel_->setObjectName("Label1");
+    QFont bold = testNameLabel_->font();
     bold.setBold(true);
-    label1_->setFont(bold);
-    label1_->setGeometry(Px(240), Px(120), Px(3360), Px(300));
-    label2_ = new QLabel(this);
-    label2_->setObjectName("Label2");
-    label2_->setGeometry(Px(240), Px(480), Px(3360), Px(300));
-    label3_ = new QLabel(this);
-    label3_->setObjectName("Label3");
-    label3_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label3_->setGeometry(Px(3600), Px(120), Px(1920), Px(300));
-    label4_ = new QLabel(this);
-    label4_->setObjectName("Label4");
-    label4_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label4_->setGeometry(Px(3600), Px(480), Px(1920), Px(300));
+    testNameLabel_->setFont(bold);
+    testNameLabel_->setGeometry(Px(240), Px(120), Px(3360), Px(300));
+    takerLabel_ = new QLabel(this);
+    takerLabel_->setObjectName("Label2");
+    takerLabel_->setGeometry(Px(240), Px(480), Px(3360), Px(300));
+    dateLabel_ = new QLabel(this);
+    dateLabel_->setObjectName("Label3");
+    dateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dateLabel_->setGeometry(Px(3600), Px(120), Px(1920), Px(300));
+    timeLabel_ = new QLabel(this);
+    timeLabel_->setObjectName("Label4");
+    timeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    timeLabel_->setGeometry(Px(3600), Px(480), Px(1920), Px(300));
 
-    frame1_ = new QGroupBox(this);
-    frame1_->setObjectName("Frame1");
-    frame1_->setAutoFillBackground(true);
-    frame1_->setGeometry(Px(240), Px(900), Px(kChartFrameWidth), Px(2160));
+    chartFrame_ = new QGroupBox(this);
+    chartFrame_->setObjectName("Frame1");
+    chartFrame_->setAutoFillBackground(true);
+    chartFrame_->setGeometry(Px(240), Px(900), Px(kChartFrameWidth), Px(2160));
 
-    barRequired_ = Bar("barRequired", "Passing score", kRequiredTop, frame1_);
-    SetColours(barRequired_, kYellow, Qt::black);
-    barMyScore_ = Bar("barMyScore", "Your score", kMyScoreTop, frame1_);
+    requiredBar_ = Bar("barRequired", "Passing score", kRequiredTop, chartFrame_);
+    SetColours(requiredBar_, kYellow, Qt::black);
+    myScoreBar_ = Bar("barMyScore", "Your score", kMyScoreTop, chartFrame_);
     // Texts shown beside bars too short to hold them; screen readers read the bars.
-    requiredBeside_ = new QLabel(frame1_);
+    requiredBeside_ = new QLabel(chartFrame_);
     requiredBeside_->setObjectName("lblRequiredBeside");
-    myScoreBeside_ = new QLabel(frame1_);
+    myScoreBeside_ = new QLabel(chartFrame_);
     myScoreBeside_->setObjectName("lblMyScoreBeside");
     for (QLabel* beside : {requiredBeside_, myScoreBeside_}) {
         beside->setTextFormat(Qt::PlainText);
@@ -126,7 +126,7 @@ FrmScore::FrmScore(QWidget* parent)
 
     int lineNumber = 1;
     for (int x : {kZeroLine, kHalfLine, kFullLine}) {
-        auto* line = new QFrame(frame1_);
+        auto* line = new QFrame(chartFrame_);
         line->setObjectName(QString("Line%1").arg(lineNumber++));
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Plain);
@@ -138,45 +138,45 @@ FrmScore::FrmScore(QWidget* parent)
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    command2_ = new QPushButton("Print", this);
-    command2_->setObjectName("Command2");
-    command2_->setGeometry(Px(240), Px(3240), Px(1335), Px(420));
-    connect(command2_, &QPushButton::clicked, this, &FrmScore::PrintScoreSheet);
+    printButton_ = new QPushButton("Print", this);
+    printButton_->setObjectName("Command2");
+    printButton_->setGeometry(Px(240), Px(3240), Px(1335), Px(420));
+    connect(printButton_, &QPushButton::clicked, this, &FrmScore::PrintScoreSheet);
 
-    command1_ = new QPushButton("&Ok", this);
-    command1_->setObjectName("Command1");
-    command1_->setGeometry(Px(5520) - Px(1335), Px(3240), Px(1335), Px(420));
-    command1_->setDefault(true);
-    command1_->setFocus();
-    connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton("&Ok", this);
+    okButton_->setObjectName("Command1");
+    okButton_->setGeometry(Px(5520) - Px(1335), Px(3240), Px(1335), Px(420));
+    okButton_->setDefault(true);
+    okButton_->setFocus();
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
-    setTabOrder(command1_, command2_);
+    setTabOrder(okButton_, printButton_);
     setFixedSize(Px(5760), Px(3900));
 }
 
 void FrmScore::fill(const QString& testName, const QString& takerName, const QString& dateText,
                     const QString& timeText, const ScoreReport& report) {
     using ui::Px;
-    label1_->setText(testName);
-    label2_->setText("Name: " + takerName);
-    label3_->setText(dateText);
-    label4_->setText(timeText);
+    testNameLabel_->setText(testName);
+    takerLabel_->setText("Name: " + takerName);
+    dateLabel_->setText(dateText);
+    timeLabel_->setText(timeText);
 
     const QString required = QString::fromStdString(report.requiredText);
-    barRequired_->setText(required);
-    barRequired_->setAccessibleDescription(required);
-    barRequired_->resize(BarPx(report.requiredBarTwips), barRequired_->height());
+    requiredBar_->setText(required);
+    requiredBar_->setAccessibleDescription(required);
+    requiredBar_->resize(BarPx(report.requiredBarTwips), requiredBar_->height());
 
     const QString mine = QString::fromStdString(report.myScoreText);
-    barMyScore_->setText(mine);
-    barMyScore_->setAccessibleDescription(mine);
-    barMyScore_->resize(BarPx(report.myScoreBarTwips), barMyScore_->height());
+    myScoreBar_->setText(mine);
+    myScoreBar_->setAccessibleDescription(mine);
+    myScoreBar_->resize(BarPx(report.myScoreBarTwips), myScoreBar_->height());
     if (report.passed)
-        SetColours(barMyScore_, kPassGreen, Qt::black);
+        SetColours(myScoreBar_, kPassGreen, Qt::black);
     else
-        SetColours(barMyScore_, kFailRed, Qt::white);
-    placeBesideText(barRequired_, requiredBeside_);
-    placeBesideText(barMyScore_, myScoreBeside_);
+        SetColours(myScoreBar_, kFailRed, Qt::white);
+    placeBesideText(requiredBar_, requiredBeside_);
+    placeBesideText(myScoreBar_, myScoreBeside_);
 }
 
 void FrmScore::placeBesideText(QLabel* bar, QLabel* beside) {
@@ -189,22 +189,22 @@ void FrmScore::placeBesideText(QLabel* bar, QLabel* beside) {
     beside->move(bar->geometry().right() + 6, bar->y() + (bar->height() - beside->height()) / 2);
 }
 
-void FrmScore::setAllowPrint(bool allow) { command2_->setEnabled(allow); }
+void FrmScore::setAllowPrint(bool allow) { printButton_->setEnabled(allow); }
 
 void FrmScore::PrintScoreSheet() {
-    command2_->hide();
-    command1_->hide();
+    printButton_->hide();
+    okButton_->hide();
     const QColor windowColour = palette().color(QPalette::Window);
-    const QColor frameColour = frame1_->palette().color(QPalette::Window);
+    const QColor frameColour = chartFrame_->palette().color(QPalette::Window);
     SetBackground(this, Qt::white);
-    SetBackground(frame1_, Qt::white);
+    SetBackground(chartFrame_, Qt::white);
 
     ui::services().printer->printWindowImage(this, pdfFolder_);
 
     SetBackground(this, windowColour);
-    SetBackground(frame1_, frameColour);
-    command2_->show();
-    command1_->show();
+    SetBackground(chartFrame_, frameColour);
+    printButton_->show();
+    okButton_->show();
 }
 
 void FrmScore::showEvent(QShowEvent* event) {

@@ -42,17 +42,19 @@ protected:
 
 private:
     void placeBesideText(QLabel* bar, QLabel* beside);
-    QLabel* label1_;
-    QLabel* label2_;
-    QLabel* label3_;
-    QLabel* label4_;
-    QGroupBox* frame1_;
-    QLabel* barRequired_;
-    QLabel* barMyScore_;
-    QLabel* requiredBeside_;
-    QLabel* myScoreBeside_;
-    QPushButton* command1_;
-    QPushButton* command2_;
+
+    // The controls, with their object names.
+    QLabel* testNameLabel_;     // "Label1"
+    QLabel* takerLabel_;        // "Label2": "Name: " and the taker
+    QLabel* dateLabel_;         // "Label3"
+    QLabel* timeLabel_;         // "Label4"
+    QGroupBox* chartFrame_;     // "Frame1": the chart of the two bars
+    QLabel* requiredBar_;       // "barRequired": the passing score
+    QLabel* myScoreBar_;        // "barMyScore": the taker's score
+    QLabel* requiredBeside_;    // "lblRequiredBeside": a short bar's text
+    QLabel* myScoreBeside_;     // "lblMyScoreBeside"
+    QPushButton* okButton_;     // "Command1"
+    QPushButton* printButton_;  // "Command2"
     QString pdfFolder_;
 };
 

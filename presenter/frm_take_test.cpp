@@ -11,16 +11,16 @@
 #include <QTimer>
 
 #include "artwork.h"
+#include "detailed_feedback_dialog.h"
 #include "field_cipher.h"
-#include "form2.h"
-#include "frm_big.h"
-#include "frm_ci.h"
 #include "frm_instructions.h"
 #include "frm_num_of_q.h"
 #include "frm_score.h"
+#include "intro_screen.h"
 #include "paths.h"
 #include "question_print.h"
 #include "services.h"
+#include "verdict_dialog.h"
 #include "windows.h"
 
 namespace quorvel::presenter {
@@ -86,12 +86,12 @@ FrmTakeTest::FrmTakeTest(OpenTest test, bool playSounds, QWidget* parent)
     // The window loads: its buttons follow the test's settings.
     const TestSettings& s = test_.Settings;
     ui::SetTiledBackground(this, ui::TextureTile());
-    if (!s.AllowPrint) Command3->setEnabled(false);
-    if (!s.AllowExit) Command2->setEnabled(false);
+    if (!s.AllowPrint) printButton_->setEnabled(false);
+    if (!s.AllowExit) exitButton_->setEnabled(false);
     // Without the running score its frame stays, empty.
     if (!s.AllowViewRealTimeScore) {
-        scoreBar->hide();
-        lblScore->hide();
+        scoreBar_->hide();
+        scoreLabel_->hide();
     }
 }
 
@@ -100,51 +100,51 @@ FrmTakeTest::~FrmTakeTest() = default;
 void FrmTakeTest::buildControls() {
     setFixedSize(Px(9600), Px(7500));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(Px(180), Px(120), Px(3000), Px(300));
-    Label1->setAccessibleName("Question number");
+    counterLabel_ = new QLabel(this);
+    counterLabel_->setObjectName("Label1");
+    counterLabel_->setGeometry(Px(180), Px(120), Px(3000), Px(300));
+    counterLabel_->setAccessibleName("Question number");
 
-    lblElapsedTime = new QLabel("Elapsed Time: ", this);
-    lblElapsedTime->setObjectName("lblElapsedTime");
-    lblElapsedTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblElapsedTime->setGeometry(Px(5400), Px(120), Px(4020), Px(300));
+    elapsedLabel_ = new QLabel("Elapsed Time: ", this);
+    elapsedLabel_->setObjectName("lblElapsedTime");
+    elapsedLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    elapsedLabel_->setGeometry(Px(5400), Px(120), Px(4020), Px(300));
 
-    Label4 = MarkLabel(this, "Label4", "Q");
-    Label4->setGeometry(Px(180), Px(540), Px(960), Px(960));
+    questionMark_ = MarkLabel(this, "Label4", "Q");
+    questionMark_->setGeometry(Px(180), Px(540), Px(960), Px(960));
 
-    Label3 = new QLabel(this);
-    Label3->setObjectName("Label3");
-    Label3->setAutoFillBackground(true);
-    QPalette white = Label3->palette();
+    questionBox_ = new QLabel(this);
+    questionBox_->setObjectName("Label3");
+    questionBox_->setAutoFillBackground(true);
+    QPalette white = questionBox_->palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
-    Label3->setPalette(white);
-    Label3->setFrameShape(QFrame::Box);
-    Label3->setGeometry(Px(1260), Px(540), Px(6540), Px(1950));
+    questionBox_->setPalette(white);
+    questionBox_->setFrameShape(QFrame::Box);
+    questionBox_->setGeometry(Px(1260), Px(540), Px(6540), Px(1950));
 
-    lblQuestion = new QLabel(this);
-    lblQuestion->setObjectName("lblQuestion");
-    lblQuestion->setWordWrap(true);
-    lblQuestion->setTextFormat(Qt::PlainText);
-    lblQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblQuestion->setAutoFillBackground(true);
-    lblQuestion->setPalette(white);
-    QFont questionFont = lblQuestion->font();
+    questionLabel_ = new QLabel(this);
+    questionLabel_->setObjectName("lblQuestion");
+    questionLabel_->setWordWrap(true);
+    questionLabel_->setTextFormat(Qt::PlainText);
+    questionLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    questionLabel_->setAutoFillBackground(true);
+    questionLabel_->setPalette(white);
+    QFont questionFont = questionLabel_->font();
     questionFont.setPointSize(11);
-    lblQuestion->setFont(questionFont);
-    lblQuestion->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    lblQuestion->setFocusPolicy(Qt::StrongFocus);
-    lblQuestion->setAccessibleName("Question");
-    lblQuestion->setGeometry(Px(1320), Px(600), Px(6420), Px(1830));
+    questionLabel_->setFont(questionFont);
+    questionLabel_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    questionLabel_->setFocusPolicy(Qt::StrongFocus);
+    questionLabel_->setAccessibleName("Question");
+    questionLabel_->setGeometry(Px(1320), Px(600), Px(6420), Px(1830));
 
-    Label5 = MarkLabel(this, "Label5", "A");
-    Label5->setGeometry(Px(180), Px(2670), Px(960), Px(960));
+    answerMark_ = MarkLabel(this, "Label5", "A");
+    answerMark_->setGeometry(Px(180), Px(2670), Px(960), Px(960));
 
-    Shape2 = new QFrame(this);
-    Shape2->setObjectName("Shape2");
-    Shape2->setFrameShape(QFrame::Box);
-    Shape2->setGeometry(Px(1260), Px(2670), Px(6540), Px(3060));
+    answersFrame_ = new QFrame(this);
+    answersFrame_->setObjectName("Shape2");
+    answersFrame_->setFrameShape(QFrame::Box);
+    answersFrame_->setGeometry(Px(1260), Px(2670), Px(6540), Px(3060));
 
     answerGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
@@ -162,11 +162,11 @@ void FrmTakeTest::buildControls() {
         button->setGeometry(Px(1380), Px(2760 + i * 585), Px(480), Px(480));
         button->setAccessibleName("Answer " + letter);
         answerGroup_->addButton(button, i);
-        answers_[i] = button;
+        answerButtons_[i] = button;
 
         // The text beside a hidden button (a blank choice) selects nothing.
         auto* label = new ChoiceLabel(this, [this, i] {
-            if (!answers_[i]->isHidden()) selectAnswer(i);
+            if (!answerButtons_[i]->isHidden()) selectAnswer(i);
         });
         label->setObjectName("label" + letter);
         label->setWordWrap(true);
@@ -174,63 +174,64 @@ void FrmTakeTest::buildControls() {
         label->setGeometry(Px(1980), Px(2730 + i * 585), Px(5700), Px(555));
         label->setTextFormat(Qt::PlainText);
         label->setFont(questionFont);
-        labels_[i] = label;
+        choiceLabels_[i] = label;
     }
     answerGroup_->setExclusive(true);
 
-    txtANswer = new QLineEdit(this);
-    txtANswer->setObjectName("txtANswer");
-    txtANswer->setGeometry(Px(1980), Px(2790), Px(5700), Px(420));
-    txtANswer->setAccessibleName("Your answer");
-    txtANswer->hide();
+    answerEdit_ = new QLineEdit(this);
+    answerEdit_->setObjectName("txtANswer");
+    answerEdit_->setGeometry(Px(1980), Px(2790), Px(5700), Px(420));
+    answerEdit_->setAccessibleName("Your answer");
+    answerEdit_->hide();
 
-    Command1 = new QPushButton("&Next", this);
-    Command1->setObjectName("Command1");
-    Command1->setDefault(true);
-    Command1->setGeometry(Px(8040), Px(540), Px(1380), Px(5190));
+    nextButton_ = new QPushButton("&Next", this);
+    nextButton_->setObjectName("Command1");
+    nextButton_->setDefault(true);
+    nextButton_->setGeometry(Px(8040), Px(540), Px(1380), Px(5190));
 
-    lblScore = new QLabel("Score: ", this);
-    lblScore->setObjectName("lblScore");
-    lblScore->setAlignment(Qt::AlignCenter);
-    lblScore->setGeometry(Px(1830), Px(5850), Px(5925), Px(300));
+    scoreLabel_ = new QLabel("Score: ", this);
+    scoreLabel_->setObjectName("lblScore");
+    scoreLabel_->setAlignment(Qt::AlignCenter);
+    scoreLabel_->setGeometry(Px(1830), Px(5850), Px(5925), Px(300));
 
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName("Shape1");
-    Shape1->setFrameShape(QFrame::Box);
-    Shape1->setGeometry(Px(1830), Px(6180), Px(5925), Px(390));
+    scoreFrame_ = new QFrame(this);
+    scoreFrame_->setObjectName("Shape1");
+    scoreFrame_->setFrameShape(QFrame::Box);
+    scoreFrame_->setGeometry(Px(1830), Px(6180), Px(5925), Px(390));
 
-    scoreBar = new QLabel(Shape1);
-    scoreBar->setObjectName("scoreBar");
-    scoreBar->setAutoFillBackground(true);
-    scoreBar->setStyleSheet(QString("background-color: rgb(%1,%2,%3); border: 1px solid rgb(%4,%5,%6);")
-                                .arg(kLightYellow.red()).arg(kLightYellow.green()).arg(kLightYellow.blue())
-                                .arg(kDarkRed.red()).arg(kDarkRed.green()).arg(kDarkRed.blue()));
-    scoreBar->setGeometry(Px(30), Px(45), 0, Px(300));
-    scoreBar->setAccessibleName("Score bar");
+    scoreBar_ = new QLabel(scoreFrame_);
+    scoreBar_->setObjectName("scoreBar");
+    scoreBar_->setAutoFillBackground(true);
+    scoreBar_->setStyleSheet(QString("background-color: rgb(%1,%2,%3); border: 1px solid rgb(%4,%5,%6);")
+                                 .arg(kLightYellow.red()).arg(kLightYellow.green()).arg(kLightYellow.blue())
+                                 .arg(kDarkRed.red()).arg(kDarkRed.green()).arg(kDarkRed.blue()));
+    scoreBar_->setGeometry(Px(30), Px(45), 0, Px(300));
+    scoreBar_->setAccessibleName("Score bar");
 
-    Command3 = new QPushButton("&Print Question", this);
-    Command3->setObjectName("Command3");
-    Command3->setAutoDefault(false);
-    Command3->setGeometry(Px(180), Px(6780), Px(2100), Px(480));
+    printButton_ = new QPushButton("&Print Question", this);
+    printButton_->setObjectName("Command3");
+    printButton_->setAutoDefault(false);
+    printButton_->setGeometry(Px(180), Px(6780), Px(2100), Px(480));
 
-    Command2 = new QPushButton("E&xit Test", this);
-    Command2->setObjectName("Command2");
-    Command2->setAutoDefault(false);
-    Command2->setGeometry(Px(7320), Px(6780), Px(2100), Px(480));
+    exitButton_ = new QPushButton("E&xit Test", this);
+    exitButton_->setObjectName("Command2");
+    exitButton_->setAutoDefault(false);
+    exitButton_->setGeometry(Px(7320), Px(6780), Px(2100), Px(480));
 
     // Keyboard order: question, answers, typed answer, Next, Print, Exit.
-    QWidget* order[] = {lblQuestion, answers_[0], answers_[1], answers_[2], answers_[3],
-                        answers_[4], txtANswer, Command1, Command3, Command2};
+    QWidget* order[] = {questionLabel_, answerButtons_[0], answerButtons_[1], answerButtons_[2],
+                        answerButtons_[3], answerButtons_[4], answerEdit_, nextButton_,
+                        printButton_, exitButton_};
     for (int i = 0; i + 1 < 10; ++i) setTabOrder(order[i], order[i + 1]);
 
-    Timer1 = ui::services().tickers->createTicker(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(0);
+    clockTimer_ = ui::services().tickers->createTicker(this);
+    clockTimer_->setObjectName("Timer1");
+    clockTimer_->setInterval(0);
 
-    connect(Command1, &QPushButton::clicked, this, &FrmTakeTest::nextStep);
-    connect(Command2, &QPushButton::clicked, this, &FrmTakeTest::exitTest);
-    connect(Command3, &QPushButton::clicked, this, [this] { printQuestion(false); });
-    connect(Timer1, &ui::Ticker::tick, this, &FrmTakeTest::onTick);
+    connect(nextButton_, &QPushButton::clicked, this, &FrmTakeTest::nextStep);
+    connect(exitButton_, &QPushButton::clicked, this, &FrmTakeTest::exitTest);
+    connect(printButton_, &QPushButton::clicked, this, [this] { printQuestion(false); });
+    connect(clockTimer_, &ui::Ticker::tick, this, &FrmTakeTest::onTick);
 }
 
 // ---- Window events ------------------------------------------------------------
@@ -282,20 +283,20 @@ void FrmTakeTest::keyPressEvent(QKeyEvent* event) {
     int index = -1;
     if (key >= Qt::Key_A && key <= Qt::Key_E) index = key - Qt::Key_A;
     if (key >= Qt::Key_1 && key <= Qt::Key_5) index = key - Qt::Key_1;
-    if ((key == Qt::Key_Down || key == Qt::Key_Up) && !txtANswer->isVisible()) {
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && !answerEdit_->isVisible()) {
         const int step = key == Qt::Key_Down ? 1 : -1;
         for (int i = selectedAnswer() + step; i >= 0 && i < 5; i += step) {
-            if (answers_[i]->isVisible()) {
+            if (answerButtons_[i]->isVisible()) {
                 index = i;
                 break;
             }
         }
         if (index < 0) return;
     }
-    if (index >= 0 && event->modifiers() == Qt::NoModifier && !txtANswer->isVisible() &&
-        answers_[index]->isVisible()) {
+    if (index >= 0 && event->modifiers() == Qt::NoModifier && !answerEdit_->isVisible() &&
+        answerButtons_[index]->isVisible()) {
         selectAnswer(index);
-        answers_[index]->setFocus();
+        answerButtons_[index]->setFocus();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -303,8 +304,8 @@ void FrmTakeTest::keyPressEvent(QKeyEvent* event) {
 
 void FrmTakeTest::endRun() {
     run_.Ended = true;
-    run_.Running = 0;
-    Timer1->setInterval(0);
+    run_.Running = false;
+    clockTimer_->setInterval(0);
     closing_ = true;
     hiddenForScreens_ = false;
     done(QDialog::Accepted);
@@ -313,7 +314,7 @@ void FrmTakeTest::endRun() {
 // ---- The start of a run ---------------------------------------------------------
 
 void FrmTakeTest::startRun() {
-    if (started_ || run_.Running == 1) return;
+    if (started_ || run_.Running) return;
     started_ = true;
     const TestSettings& settings = test_.Settings;
 
@@ -322,14 +323,13 @@ void FrmTakeTest::startRun() {
     if (!readRecord(1)) return;
     TakeHeader(run_, record_, test_.Path);
 
-    EncryptionActive = settings.Encrypted == 1 ? 1 : 0;
-
     const QString testName = QString::fromStdString(run_.TestName);
-    const QString owner = FromStd(Trim(DecryptField(FieldText(header::Owner(record_)))));
+    const QString owner =
+        FromStd(Trim(DecryptField(FieldText(header::Owner(record_)), test_.EncryptionActive)));
 
     hideForScreens(true);
     {
-        Form2 intro(this);
+        IntroScreen intro(this);
         intro.fill(testName, owner, ui::FromPath(test_.TestsFolder));
         whileModal([&] { ui::ExecModal(&intro); });
     }
@@ -348,7 +348,7 @@ void FrmTakeTest::startRun() {
         return;
     }
     run_.AvailableCount = AvailableQuestions(records);
-    run_.DrawnRecords.assign(static_cast<std::size_t>(run_.AvailableCount) + 2, 0);
+    run_.DrawnRecords.assign(static_cast<std::size_t>(run_.AvailableCount) + 2, false);
 
     if (run_.AvailableCount == 0) {
         whileModal([&] { ui::services().dialogs->message(this, kNoQuestionsText); });
@@ -369,7 +369,7 @@ void FrmTakeTest::startRun() {
     // The clock of the run counts from 0, whatever came before: the time limit does
     // not depend on the main window having been activated in between.
     run_.ElapsedSeconds = 0;
-    Timer1->setInterval(1000);
+    clockTimer_->setInterval(1000);
     run_.ShownNumber = 1;
     updateScore();
 }
@@ -389,19 +389,19 @@ bool FrmTakeTest::readRecord(long record) {
 void FrmTakeTest::failRead() {
     // The test file went away or became unreadable: the run ends, nothing is logged.
     run_.Ended = true;
-    Timer1->setInterval(0);
+    clockTimer_->setInterval(0);
     ui::services().dialogs->message(this, QString::fromLatin1(kCannotOpenTest) + "\n" +
                                               ui::FromPath(test_.Path));
     endRun();
 }
 
 void FrmTakeTest::resetQuestionView() {
-    Label1->show();
-    lblQuestion->show();
-    txtANswer->hide();
+    counterLabel_->show();
+    questionLabel_->show();
+    answerEdit_->hide();
     for (int i = 0; i < 5; ++i) {
-        answers_[i]->show();
-        labels_[i]->show();
+        answerButtons_[i]->show();
+        choiceLabels_[i]->show();
         setChoiceText(i, QString());
     }
     selectAnswer(-1);
@@ -410,74 +410,75 @@ void FrmTakeTest::resetQuestionView() {
 }
 
 void FrmTakeTest::setChoiceText(int index, const QString& text) {
-    labels_[index]->setText(text);
+    choiceLabels_[index]->setText(text);
     const QString letter(QChar(kPositions[index]));
-    answers_[index]->setAccessibleName(text.trimmed().isEmpty() ? "Answer " + letter
+    answerButtons_[index]->setAccessibleName(text.trimmed().isEmpty() ? "Answer " + letter
                                                                 : "Answer " + letter + ": " + text.trimmed());
 }
 
 void FrmTakeTest::showNextQuestion() {
-    Label1->setText(QString::fromStdString(CounterText(run_.ShownNumber, run_.QuestionCount)));
+    counterLabel_->setText(QString::fromStdString(CounterText(run_.ShownNumber, run_.QuestionCount)));
     const RunSources sources{[] { return ui::services().random->next(); },
                              [] { return ui::services().clock->now().time().second(); }};
     DrawNextRecord(run_, test_.Settings, sources);
     if (!readRecord(run_.CurrentRecord)) return;
     resetQuestionView();
 
-    lblQuestion->setText(FromStd(Trim(DecryptField(FieldText(record_.Question)))));
+    questionLabel_->setText(
+        FromStd(Trim(DecryptField(FieldText(record_.Question), test_.EncryptionActive))));
 
-    const std::string kind = DecryptField(FieldText(record_.Kind));
+    const std::string kind = DecryptField(FieldText(record_.Kind), test_.EncryptionActive);
     switch (KindForDisplay(kind)) {
     case ShownKind::Multiple: {
         run_.AnswerOrder = DrawChoiceOrder(test_.Settings, sources);
-        const auto texts = LayOutChoices(record_, run_.AnswerOrder);
+        const auto texts = LayOutChoices(record_, run_.AnswerOrder, test_.EncryptionActive);
         for (int i = 0; i < 5; ++i) setChoiceText(i, FromStd(TrimRight(texts[i])));
         for (int i = 4; i >= 2; --i)
-            if (IsBlank(texts[i])) answers_[i]->hide();
+            if (IsBlank(texts[i])) answerButtons_[i]->hide();
         break;
     }
     case ShownKind::TrueFalse:
         for (int i = 2; i < 5; ++i) {
-            labels_[i]->hide();
-            answers_[i]->hide();
+            choiceLabels_[i]->hide();
+            answerButtons_[i]->hide();
         }
         setChoiceText(0, "TRUE");
         setChoiceText(1, "FALSE");
         break;
     case ShownKind::Typed:
-        for (int i = 0; i < 5; ++i) labels_[i]->hide();
-        for (int i = 1; i < 5; ++i) answers_[i]->hide();
+        for (int i = 0; i < 5; ++i) choiceLabels_[i]->hide();
+        for (int i = 1; i < 5; ++i) answerButtons_[i]->hide();
         selectAnswer(0);
-        txtANswer->clear();
-        txtANswer->show();
-        txtANswer->setFocus();
+        answerEdit_->clear();
+        answerEdit_->show();
+        answerEdit_->setFocus();
         break;
     case ShownKind::Unknown:
         break;
     }
-    if (KindForDisplay(kind) != ShownKind::Typed) answers_[0]->setFocus();
+    if (KindForDisplay(kind) != ShownKind::Typed) answerButtons_[0]->setFocus();
 }
 
 int FrmTakeTest::selectedAnswer() const {
     for (int i = 0; i < 5; ++i)
-        if (answers_[i]->isChecked()) return i;
+        if (answerButtons_[i]->isChecked()) return i;
     return -1;
 }
 
 void FrmTakeTest::selectAnswer(int index) {
     if (index < 0) {
         answerGroup_->setExclusive(false);
-        for (QPushButton* b : answers_) b->setChecked(false);
+        for (QPushButton* b : answerButtons_) b->setChecked(false);
         answerGroup_->setExclusive(true);
         return;
     }
-    answers_[index]->setChecked(true);
+    answerButtons_[index]->setChecked(true);
 }
 
 // ---- Answering -------------------------------------------------------------------
 
 void FrmTakeTest::nextStep() {
-    if (run_.Ended || run_.Running != 1 || run_.QuestionCount == 0) return;
+    if (run_.Ended || !run_.Running || run_.QuestionCount == 0) return;
     const int selected = selectedAnswer();
     if (selected < 0) {
         whileModal([&] { ui::services().dialogs->message(this, kSelectAnswerText); });
@@ -485,37 +486,39 @@ void FrmTakeTest::nextStep() {
         return;
     }
 
-    const std::string kind = DecryptField(FieldText(record_.Kind));
-    run_.GivenAnswer = GivenAnswerFor(ui::ToFileText(labels_[selected]->text()),
-                                      ui::ToFileText(txtANswer->text()), kind);
-    const bool correct = ExpectedAnswer(record_) == run_.GivenAnswer;
+    const std::string kind = DecryptField(FieldText(record_.Kind), test_.EncryptionActive);
+    run_.GivenAnswer = GivenAnswerFor(ui::ToFileText(choiceLabels_[selected]->text()),
+                                      ui::ToFileText(answerEdit_->text()), kind);
+    const bool correct = ExpectedAnswer(record_, test_.EncryptionActive) == run_.GivenAnswer;
     if (correct) ++run_.CorrectCount;
 
     const Feedback feedback = FeedbackFor(correct ? run_.OnCorrect : run_.OnIncorrect);
     if (feedback.window != FeedbackWindow::None) {
         playSound(correct ? kCorrectSound : kWrongSound);
         if (feedback.window == FeedbackWindow::Small) {
-            FrmCI verdict(this);
+            VerdictDialog verdict(this);
             verdict.showVerdict(correct);
             verdict.setAllowPrint(test_.Settings.AllowPrint == 1);
-            connect(&verdict, &FrmCI::printRequested, this, [this] { printQuestion(true); });
+            connect(&verdict, &VerdictDialog::printRequested, this, [this] { printQuestion(true); });
             whileModal([&] { ui::ExecModal(&verdict); });
         } else {
-            BigFeedback content;
+            DetailedFeedback content;
             content.correct = correct;
             if (feedback.showHeading) content.heading = correct ? kCorrectHeading : kIncorrectHeading;
             if (feedback.showCount)
                 content.countLine = QString::fromStdString(CorrectCountText(run_.CorrectCount));
             content.showExplanation = feedback.showExplanation;
             if (feedback.showExplanation)
-                content.explanation = FromStd(Trim(DecryptField(FieldText(record_.Explanation))));
+                content.explanation = FromStd(
+                    Trim(DecryptField(FieldText(record_.Explanation), test_.EncryptionActive)));
             content.showCorrectAnswer = feedback.showCorrectAnswer;
             if (feedback.showCorrectAnswer)
-                content.correctAnswer = FromStd(Trim(DecryptField(FieldText(record_.Answer))));
-            FrmBig big(this);
+                content.correctAnswer = FromStd(
+                    Trim(DecryptField(FieldText(record_.Answer), test_.EncryptionActive)));
+            DetailedFeedbackDialog big(this);
             big.fill(content);
             big.setAllowPrint(test_.Settings.AllowPrint == 1);
-            connect(&big, &FrmBig::printRequested, this, [this] { printQuestion(true); });
+            connect(&big, &DetailedFeedbackDialog::printRequested, this, [this] { printQuestion(true); });
             whileModal([&] { ui::ExecModal(&big); });
         }
     }
@@ -528,9 +531,9 @@ void FrmTakeTest::nextStep() {
 void FrmTakeTest::updateScore() {
     const int score = ScoreFor(run_.CorrectCount, run_.QuestionCount);
     run_.ScorePercent = static_cast<float>(score);
-    lblScore->setText(QString::fromStdString(ScoreText(score)));
-    scoreBar->resize(Px(ScoreBarTwips(score)), scoreBar->height());
-    scoreBar->setAccessibleDescription(lblScore->text());
+    scoreLabel_->setText(QString::fromStdString(ScoreText(score)));
+    scoreBar_->resize(Px(ScoreBarTwips(score)), scoreBar_->height());
+    scoreBar_->setAccessibleDescription(scoreLabel_->text());
 
     if (settleTimeUp()) return;  // the time ran out while a window was open
     if (run_.AskedCount == run_.QuestionCount)
@@ -561,9 +564,9 @@ void FrmTakeTest::whileModal(const std::function<void()>& show) {
 void FrmTakeTest::onTick() {
     if (run_.Ended) return;
     Tick(run_, run_.ElapsedSeconds);
-    lblElapsedTime->setText(QString::fromStdString(ElapsedTimeText(run_)));
+    elapsedLabel_->setText(QString::fromStdString(ElapsedTimeText(run_)));
     if (!TimeIsUp(test_.Settings, run_.QuestionCount, run_.ElapsedSeconds)) return;
-    Timer1->setInterval(0);  // the clock stops at the limit
+    clockTimer_->setInterval(0);  // the clock stops at the limit
     if (modalDepth_ > 0) {
         timeUpPending_ = true;  // acted on when the open window closes
         return;
@@ -587,7 +590,7 @@ void FrmTakeTest::timeUp() {
 void FrmTakeTest::finishTest() {
     if (run_.Ended) return;
     run_.Ended = true;
-    Timer1->setInterval(0);
+    clockTimer_->setInterval(0);
 
     const int score = ScoreFor(run_.CorrectCount, run_.QuestionCount);
     run_.ScorePercent = static_cast<float>(score);
@@ -640,14 +643,16 @@ void FrmTakeTest::printQuestion(bool markAnswers) {
     if (!test_.Settings.AllowPrint) return;
     QuestionOnScreen shown;
     shown.testName = QString::fromStdString(TestNameOf(test_.Path));
-    shown.counter = Label1->text();
-    shown.question = lblQuestion->text();
-    for (int i = 0; i < 5; ++i) shown.choices[i] = labels_[i]->text();
+    shown.counter = counterLabel_->text();
+    shown.question = questionLabel_->text();
+    for (int i = 0; i < 5; ++i) shown.choices[i] = choiceLabels_[i]->text();
     shown.selected = selectedAnswer();
-    shown.typedAnswer = txtANswer->text();
-    shown.kind = FromStd(DecryptField(FieldText(record_.Kind)));
-    shown.correctAnswer = FromStd(Trim(DecryptField(FieldText(record_.Answer))));
-    shown.explanation = FromStd(Trim(DecryptField(FieldText(record_.Explanation))));
+    shown.typedAnswer = answerEdit_->text();
+    shown.kind = FromStd(DecryptField(FieldText(record_.Kind), test_.EncryptionActive));
+    shown.correctAnswer =
+        FromStd(Trim(DecryptField(FieldText(record_.Answer), test_.EncryptionActive)));
+    shown.explanation =
+        FromStd(Trim(DecryptField(FieldText(record_.Explanation), test_.EncryptionActive)));
     const ui::PrintJob job = BuildQuestionPrint(shown, markAnswers);
     whileModal([&] { ui::services().printer->printJob(this, job, ui::FromPath(test_.TestsFolder)); });
     if (!markAnswers) settleTimeUp();

@@ -54,7 +54,7 @@ private:
     void onTick();
     void timeUp();
     void finishTest();
-    void endRun();                   // closes the window; Running = 0
+    void endRun();                   // closes the window; Running off
     void failRead();                 // the test file could not be read
     bool readRecord(long record);    // into record_
     int selectedAnswer() const;      // 0..4, or -1
@@ -76,24 +76,25 @@ private:
     bool timeUpPending_ = false;
     int modalDepth_ = 0;
 
-    QLabel* Label1;
-    QLabel* lblElapsedTime;
-    QLabel* Label4;
-    QLabel* Label3;
-    QLabel* lblQuestion;
-    QLabel* Label5;
-    QFrame* Shape2;
-    std::array<QPushButton*, 5> answers_{};
-    std::array<QLabel*, 5> labels_{};
+    // The controls, with their object names.
+    QLabel* counterLabel_;                 // "Label1": " 3 of  12"
+    QLabel* elapsedLabel_;                 // "lblElapsedTime"
+    QLabel* questionMark_;                 // "Label4": the "Q"
+    QLabel* questionBox_;                  // "Label3": the white box behind the question
+    QLabel* questionLabel_;                // "lblQuestion"
+    QLabel* answerMark_;                   // "Label5": the "A"
+    QFrame* answersFrame_;                 // "Shape2"
+    std::array<QPushButton*, 5> answerButtons_{};  // "answerA" .. "answerE"
+    std::array<QLabel*, 5> choiceLabels_{};        // "labelA" .. "labelE"
     QButtonGroup* answerGroup_;
-    QLineEdit* txtANswer;
-    QPushButton* Command1;
-    QPushButton* Command3;
-    QPushButton* Command2;
-    QLabel* lblScore;
-    QFrame* Shape1;
-    QLabel* scoreBar;
-    ui::Ticker* Timer1;
+    QLineEdit* answerEdit_;                // "txtANswer": the typed answer
+    QPushButton* nextButton_;              // "Command1"
+    QPushButton* printButton_;             // "Command3"
+    QPushButton* exitButton_;              // "Command2"
+    QLabel* scoreLabel_;                   // "lblScore"
+    QFrame* scoreFrame_;                   // "Shape1"
+    QLabel* scoreBar_;                     // "scoreBar", inside the frame
+    ui::Ticker* clockTimer_;               // "Timer1": one tick a second while the clock runs
 };
 
 }  // namespace quorvel::presenter

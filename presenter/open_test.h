@@ -15,12 +15,13 @@ struct OpenTest {
     std::string TestsFolder;  // its logo, sounds, instructions and the score logs
     TestRecord Header;        // record 1 as read when the test was opened
     TestSettings Settings;    // from the header
+    bool EncryptionActive = false;  // its fields are enciphered: Settings.Encrypted is 1
     std::string TakerName;    // the name typed, trailing spaces removed (file bytes)
 };
 
 // Reads the header of the test at `path` and its settings, the instructions looked
-// up in `testsFolder`. On success fills every field of `*test` but TakerName; on
-// failure leaves `*test` as it was.
+// up in `testsFolder`, and whether its fields are enciphered. On success fills every
+// field of `*test` but TakerName; on failure leaves `*test` as it was.
 IoStatus OpenTestAt(const std::string& path, const std::string& testsFolder, OpenTest* test);
 
 }  // namespace quorvel::presenter

@@ -67,7 +67,7 @@ void StartRun(TestRun& run) {
     run.Hours = 0;
     run.Minutes = 0;
     run.Seconds = 0;
-    run.Running = 1;
+    run.Running = true;
     run.CorrectCount = 0;
     run.QuestionCount = 0;
     run.ShownNumber = 0;
@@ -129,9 +129,9 @@ std::int32_t DrawableCount(const TestRun& run) {
 
 void ResetDraws(TestRun& run) {
     const std::int32_t available = DrawableCount(run);
-    run.DrawnRecords.assign(static_cast<std::size_t>(available) + 2, 0);
-    run.DrawnRecords[0] = 1;
-    run.DrawnRecords[1] = 1;
+    run.DrawnRecords.assign(static_cast<std::size_t>(available) + 2, false);
+    run.DrawnRecords[0] = true;
+    run.DrawnRecords[1] = true;
 }
 
 void DiscardRandoms(const RunSources& sources) {
@@ -145,12 +145,12 @@ void DrawNextRecord(TestRun& run, const TestSettings& settings, const RunSources
     const std::size_t tableSize = static_cast<std::size_t>(available) + 2;
     if (run.DrawnRecords.size() < tableSize) {
         const bool fresh = run.DrawnRecords.empty();
-        run.DrawnRecords.resize(tableSize, 0);
-        if (fresh) run.DrawnRecords[0] = run.DrawnRecords[1] = 1;
+        run.DrawnRecords.resize(tableSize, false);
+        if (fresh) run.DrawnRecords[0] = run.DrawnRecords[1] = true;
     }
     auto isDrawn = [&run](std::int32_t record) {
         return record < 0 || static_cast<std::size_t>(record) >= run.DrawnRecords.size() ||
-               run.DrawnRecords[static_cast<std::size_t>(record)] == 1;
+               run.DrawnRecords[static_cast<std::size_t>(record)];
     };
 
     if (settings.RandomQuestions == 1) {
@@ -181,7 +181,7 @@ void DrawNextRecord(TestRun& run, const TestSettings& settings, const RunSources
 
     if (run.CurrentRecord >= 0 &&
         static_cast<std::size_t>(run.CurrentRecord) < run.DrawnRecords.size()) {
-        run.DrawnRecords[static_cast<std::size_t>(run.CurrentRecord)] = 1;
+        run.DrawnRecords[static_cast<std::size_t>(run.CurrentRecord)] = true;
     }
     ++run.AskedCount;
 }
@@ -200,11 +200,14 @@ const std::array<int, 5>& ChoiceOrderRow(int answerOrder) {
 
 bool IsBlank(const std::string& text) { return Trim(text).empty(); }
 
-std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder) {
+std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder,
+                                         bool encrypted) {
     const std::array<std::string, 5> stored = {
-        DecryptField(FieldText(question.Choice1)), DecryptField(FieldText(question.Choice2)),
-        DecryptField(FieldText(question.Choice3)), DecryptField(FieldText(question.Choice4)),
-        DecryptField(FieldText(question.Choice5))};
+        DecryptField(FieldText(question.Choice1), encrypted),
+        DecryptField(FieldText(question.Choice2), encrypted),
+        DecryptField(FieldText(question.Choice3), encrypted),
+        DecryptField(FieldText(question.Choice4), encrypted),
+        DecryptField(FieldText(question.Choice5), encrypted)};
 
     std::array<std::string, 5> shown;
     const auto& row = ChoiceOrderRow(answerOrder);
@@ -244,8 +247,8 @@ std::string GivenAnswerFor(const std::string& selectedLabelText, const std::stri
     return UpperCase1252(TrimRight(given));
 }
 
-std::string ExpectedAnswer(const TestRecord& question) {
-    return UpperCase1252(Trim(DecryptField(FieldText(question.Answer))));
+std::string ExpectedAnswer(const TestRecord& question, bool encrypted) {
+    return UpperCase1252(Trim(DecryptField(FieldText(question.Answer), encrypted)));
 }
 
 // ---- Feedback ----

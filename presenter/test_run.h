@@ -50,7 +50,7 @@ struct RunSources {
 
 // The state of the test in progress.
 struct TestRun {
-    std::int16_t Running = 0;
+    bool Running = false;       // from the start of a run's set-up until it ends
     std::string TestName;       // file name of the test without ".tst" (file path text)
     std::string OnCorrect;      // feedback codes, trailing spaces removed
     std::string OnIncorrect;
@@ -58,7 +58,7 @@ struct TestRun {
     std::int32_t QuestionCount = 0;
     std::int32_t AskedCount = 0;
     std::int32_t CurrentRecord = 0;
-    std::vector<std::int16_t> DrawnRecords;  // indexed 0 .. AvailableCount + 1
+    std::vector<bool> DrawnRecords;  // by record 0 .. AvailableCount + 1: drawn (0, 1 always)
     std::int16_t AnswerOrder = 0;
     std::int32_t ShownNumber = 0;
     std::int32_t CorrectCount = 0;
@@ -70,7 +70,7 @@ struct TestRun {
     bool Ended = false;  // the run has finished or was left: nothing more may happen
 };
 
-// Zeroes the counters, the clock and the answer of a run about to start; Running = 1.
+// Zeroes the counters, the clock and the answer of a run about to start; Running on.
 void StartRun(TestRun& run);
 // From the header: OnCorrect / OnIncorrect, and TestName from the test's path.
 void TakeHeader(TestRun& run, const TestRecord& header, const std::string& testPath);
@@ -99,8 +99,9 @@ void DrawNextRecord(TestRun& run, const TestSettings& settings, const RunSources
 std::int16_t DrawChoiceOrder(const TestSettings& settings, const RunSources& sources);
 // The stored choice (1..5) shown at positions A..E for an order 1..8.
 const std::array<int, 5>& ChoiceOrderRow(int answerOrder);
-// Deciphered choice texts at positions A..E, blanks moved to the end.
-std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder);
+// Choice texts at positions A..E, deciphered when `encrypted`, blanks moved to the end.
+std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder,
+                                         bool encrypted);
 bool IsBlank(const std::string& text);
 
 // ---- Question kinds ----
@@ -115,8 +116,9 @@ bool IsTypedForJudging(const std::string& decipheredKind);
 // typed text), trailing spaces removed, upper-cased; leading spaces stay.
 std::string GivenAnswerFor(const std::string& selectedLabelText, const std::string& typedText,
                            const std::string& decipheredKind);
-// The expected answer: the deciphered Answer, trimmed at both ends, upper-cased.
-std::string ExpectedAnswer(const TestRecord& question);
+// The expected answer: the Answer, deciphered when `encrypted`, trimmed at both ends,
+// upper-cased.
+std::string ExpectedAnswer(const TestRecord& question, bool encrypted);
 
 // ---- Feedback ----
 enum class FeedbackWindow { None, Small, Large };

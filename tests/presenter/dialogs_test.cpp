@@ -19,15 +19,15 @@
 #include <gtest/gtest.h>
 
 #include "controls.h"
-#include "form2.h"
-#include "frm_big.h"
-#include "frm_ci.h"
+#include "detailed_feedback_dialog.h"
 #include "frm_instructions.h"
 #include "frm_num_of_q.h"
 #include "frm_score.h"
+#include "intro_screen.h"
 #include "services.h"
 #include "test_doubles.h"
 #include "test_run.h"
+#include "verdict_dialog.h"
 #include "windows.h"
 
 using namespace quorvel;
@@ -205,14 +205,14 @@ TEST_F(NumOfQTest, OnlyOkClosesIt) {
 
 // ---------------------------------------------------------------- frmCI
 
-TEST(FrmCITest, ShowsTheVerdictBetweenTwoMatchingIcons) {
+TEST(VerdictDialogTest, ShowsTheVerdictBetweenTwoMatchingIcons) {
     struct Case {
         bool correct;
         const char* text;
     };
     for (const Case& c : {Case{true, "CORRECT!"}, Case{false, "INCORRECT!"}}) {
         SCOPED_TRACE(c.text);
-        FrmCI window;
+        VerdictDialog window;
         window.showVerdict(c.correct);
         window.show();
         EXPECT_EQ(window.objectName(), "frmCI");
@@ -236,15 +236,15 @@ TEST(FrmCITest, ShowsTheVerdictBetweenTwoMatchingIcons) {
     }
 }
 
-TEST(FrmCITest, PrintAsksForAMarkedPrintUnlessNotAllowedAndOkCloses) {
-    FrmCI window;
+TEST(VerdictDialogTest, PrintAsksForAMarkedPrintUnlessNotAllowedAndOkCloses) {
+    VerdictDialog window;
     window.showVerdict(true);
     window.show();
     auto* print = Child<QPushButton>(&window, "Command2");
     auto* ok = Child<QPushButton>(&window, "Command1");
     EXPECT_EQ(print->text(), "&Print Question");
     EXPECT_EQ(ok->text(), "&Ok");
-    QSignalSpy printed(&window, &FrmCI::printRequested);
+    QSignalSpy printed(&window, &VerdictDialog::printRequested);
     print->click();
     EXPECT_EQ(printed.count(), 1);
     EXPECT_TRUE(window.isVisible());
@@ -257,10 +257,10 @@ TEST(FrmCITest, PrintAsksForAMarkedPrintUnlessNotAllowedAndOkCloses) {
 
 // ---------------------------------------------------------------- frmBig
 
-TEST(FrmBigTest, ShowsOnlyThePartsTheFeedbackAsksFor) {
+TEST(DetailedFeedbackDialogTest, ShowsOnlyThePartsTheFeedbackAsksFor) {
     struct Case {
         const char* name;
-        BigFeedback feedback;
+        DetailedFeedback feedback;
     };
     const Case cases[] = {
         {"incorrect 1110",
@@ -271,7 +271,7 @@ TEST(FrmBigTest, ShowsOnlyThePartsTheFeedbackAsksFor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FrmBig window;
+        DetailedFeedbackDialog window;
         window.fill(c.feedback);
         window.show();
         EXPECT_EQ(window.objectName(), "frmBig");
@@ -304,8 +304,8 @@ TEST(FrmBigTest, ShowsOnlyThePartsTheFeedbackAsksFor) {
     }
 }
 
-TEST(FrmBigTest, HeadingPanelPrintAndOk) {
-    FrmBig window;
+TEST(DetailedFeedbackDialogTest, HeadingPanelPrintAndOk) {
+    DetailedFeedbackDialog window;
     window.fill({" CORRECT ANSWER", true, "", false, "", false, ""});
     window.show();
     QLabel* heading = Child<QLabel>(&window, "Label1");
@@ -317,7 +317,7 @@ TEST(FrmBigTest, HeadingPanelPrintAndOk) {
     auto* print = Child<QPushButton>(&window, "Command2");
     auto* ok = Child<QPushButton>(&window, "Command1");
     EXPECT_EQ(print->text(), "&Print Question");
-    QSignalSpy printed(&window, &FrmBig::printRequested);
+    QSignalSpy printed(&window, &DetailedFeedbackDialog::printRequested);
     print->click();
     EXPECT_EQ(printed.count(), 1);
     window.setAllowPrint(false);
@@ -503,8 +503,8 @@ void WriteBroken(const QString& path) {
     file.write("BM this is no picture");
 }
 
-TEST(Form2Test, TextsSizeAndLayout) {
-    Form2 intro;
+TEST(IntroScreenTest, TextsSizeAndLayout) {
+    IntroScreen intro;
     intro.fill("Algebra 1", "Ms Rivera", QString());
     intro.show();
     EXPECT_EQ(intro.objectName(), "Form2");
@@ -534,7 +534,7 @@ TEST(Form2Test, TextsSizeAndLayout) {
     EXPECT_TRUE(logo->pictureFile().isEmpty());
 }
 
-TEST(Form2Test, TheTestsOwnLogoWinsOverTheDefaultOverTheStockPicture) {
+TEST(IntroScreenTest, TheTestsOwnLogoWinsOverTheDefaultOverTheStockPicture) {
     struct Case {
         const char* name;
         QStringList good, broken;
@@ -556,7 +556,7 @@ TEST(Form2Test, TheTestsOwnLogoWinsOverTheDefaultOverTheStockPicture) {
         for (const QString& file : c.good) WriteBmp(dir.filePath(file), Qt::red);
         for (const QString& file : c.broken) WriteBroken(dir.filePath(file));
 
-        Form2 intro;
+        IntroScreen intro;
         auto* logo = Child<ui::PictureBox>(&intro, "Image1");
         const QPixmap stock = logo->picture();
         intro.fill("Algebra 1", "Ms Rivera", dir.path());
@@ -570,8 +570,8 @@ TEST(Form2Test, TheTestsOwnLogoWinsOverTheDefaultOverTheStockPicture) {
     }
 }
 
-TEST(Form2Test, OnlyStartTestClosesIt) {
-    Form2 intro;
+TEST(IntroScreenTest, OnlyStartTestClosesIt) {
+    IntroScreen intro;
     intro.show();
     QTest::keyClick(&intro, Qt::Key_Escape);
     EXPECT_TRUE(intro.isVisible());

@@ -94,7 +94,6 @@ protected:
         previousCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         QDir(dir.path()).mkdir("tests");
-        EncryptionActive = 0;
         // Every screen before the questions is left with its one button.
         services.modals.always["Form2"] = [this](QDialog* d) {
             introOwner = d->findChild<QLabel*>("Label2")->text();
@@ -136,10 +135,7 @@ protected:
         };
         services.clock.current = QDateTime(QDate(2026, 3, 14), QTime(15, 45, 0));  // seconds 0
     }
-    void TearDown() override {
-        EncryptionActive = 0;
-        QDir::setCurrent(previousCwd);
-    }
+    void TearDown() override { QDir::setCurrent(previousCwd); }
 
     QString testsFolder() const { return dir.filePath("tests"); }
     QString logPath(const QString& taker = "Ana") const { return testsFolder() + "/" + taker + ".log"; }
@@ -147,11 +143,11 @@ protected:
     void write(const TestDesign& design) {
         const std::string path = ui::ToPath(testsFolder() + "/" + QString::fromStdString(design.name) + ".tst");
         const bool encrypt = design.flags[Encrypt];
-        EncryptionActive = encrypt ? 1 : 0;
-        SetCipherRandomSource([n = 0]() mutable { return ((n++ * 7) % 9) / 9.0 + 0.01; });
+        const UnitRandom shifts = [n = 0]() mutable { return ((n++ * 7) % 9) / 9.0 + 0.01; };
+        auto stored = [&](const std::string& text) { return EncryptField(text, encrypt, shifts); };
         TestRecord h{};
-        SetField(header::Owner(h), EncryptField(design.owner));
-        SetField(header::Password(h), EncryptField("secret"));
+        SetField(header::Owner(h), stored(design.owner));
+        SetField(header::Password(h), stored("secret"));
         SetField(header::CorrectFeedback(h), design.correctFeedback);
         SetField(header::IncorrectFeedback(h), design.incorrectFeedback);
         SetField(header::PassingScore(h), design.passingScore);
@@ -165,19 +161,17 @@ protected:
         for (const Question& q : design.questions) {
             TestRecord r{};
             r.Number = ++n;
-            SetField(r.Question, EncryptField(q.text));
-            SetField(r.Kind, EncryptField(q.kind));
-            SetField(r.Choice1, EncryptField(q.choices[0]));
-            SetField(r.Choice2, EncryptField(q.choices[1]));
-            SetField(r.Choice3, EncryptField(q.choices[2]));
-            SetField(r.Choice4, EncryptField(q.choices[3]));
-            SetField(r.Choice5, EncryptField(q.choices[4]));
-            SetField(r.Answer, EncryptField(q.answer));
-            SetField(r.Explanation, EncryptField(q.explanation));
+            SetField(r.Question, stored(q.text));
+            SetField(r.Kind, stored(q.kind));
+            SetField(r.Choice1, stored(q.choices[0]));
+            SetField(r.Choice2, stored(q.choices[1]));
+            SetField(r.Choice3, stored(q.choices[2]));
+            SetField(r.Choice4, stored(q.choices[3]));
+            SetField(r.Choice5, stored(q.choices[4]));
+            SetField(r.Answer, stored(q.answer));
+            SetField(r.Explanation, stored(q.explanation));
             ASSERT_TRUE(AppendTestRecord(path, r).ok);
         }
-        EncryptionActive = 0;
-        SetCipherRandomSource({});
         if (!design.instructions.empty()) {
             QFile f(testsFolder() + "/" + QString::fromStdString(design.name) + ".txt");
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -373,7 +367,9 @@ TEST_F(TakeTestTest, AnEncryptedTestShowsItsDecipheredTexts) {
     design.correctFeedback = "1110";
     write(design);
     QStringList questions;
+    bool enciphered = false;
     take("Secret", [&](FrmTakeTest* w) {
+        enciphered = w->openTest().EncryptionActive;
         EXPECT_EQ(label(w, 'A')->text(), "TRUE");   // "TRUE/FA" once cut
         questions << questionText(w);
         answer(w, true);
@@ -391,7 +387,7 @@ TEST_F(TakeTestTest, AnEncryptedTestShowsItsDecipheredTexts) {
     EXPECT_EQ(feedback[1], "big: CORRECT ANSWER||explanation:From aurum.|answer:Au");
     ASSERT_EQ(log().size(), 1u);
     EXPECT_EQ(text(log()[0].LogScore, 6), "100");
-    EXPECT_EQ(EncryptionActive, 1);  // set from the test, for the run
+    EXPECT_TRUE(enciphered);  // taken from the test, for the run
 }
 
 TEST_F(TakeTestTest, FeedbackCodes) {

@@ -38,12 +38,6 @@ struct ScriptedSources {
     }
 };
 
-// Turns EncryptionActive on for a scope.
-struct EncryptionOn {
-    EncryptionOn() { EncryptionActive = 1; }
-    ~EncryptionOn() { EncryptionActive = 0; }
-};
-
 TestRun RunWith(std::int32_t available) {
     TestRun run;
     StartRun(run);
@@ -160,7 +154,7 @@ TEST(QuestionCount, FromTheTakersChoice) {
 TEST(DrawNextRecord, ResetMarksNoRecordAndTheHeader) {
     TestRun run = RunWith(5);
     ASSERT_EQ(run.DrawnRecords.size(), 7u);
-    EXPECT_EQ(run.DrawnRecords, (std::vector<std::int16_t>{1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(run.DrawnRecords, (std::vector<bool>{1, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST(DrawNextRecord, StoredOrderAsksRecordsTwoThreeFour) {
@@ -177,7 +171,7 @@ TEST(DrawNextRecord, StoredOrderAsksRecordsTwoThreeFour) {
     EXPECT_EQ(asked, (std::vector<std::int32_t>{2, 3, 4}));
     EXPECT_EQ(run.AskedCount, 3);
     EXPECT_EQ(script.drawn, 0) << "stored order draws no random values";
-    EXPECT_EQ(run.DrawnRecords, (std::vector<std::int16_t>{1, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(run.DrawnRecords, (std::vector<bool>{1, 1, 1, 1, 1, 0, 0}));
 }
 
 TEST(DrawNextRecord, RandomOrderDiscardsTheClockSecondsBeforeEachDraw) {
@@ -207,7 +201,7 @@ TEST(DrawNextRecord, RandomOrderDiscardsTheClockSecondsBeforeEachDraw) {
     DrawNextRecord(run, settings, script.sources());
     EXPECT_EQ(run.CurrentRecord, 3);
     EXPECT_EQ(script.drawn, 13);
-    EXPECT_EQ(run.DrawnRecords, (std::vector<std::int16_t>{1, 1, 1, 1, 0, 1}));
+    EXPECT_EQ(run.DrawnRecords, (std::vector<bool>{1, 1, 1, 1, 0, 1}));
 }
 
 TEST(DrawNextRecord, RandomOrderAsksEveryQuestionExactlyOnce) {
@@ -315,7 +309,7 @@ TEST(ChoiceOrder, TheEightOrders) {
         {"c4", "c2", "c1", "c3", "c5"}, {"c3", "c1", "c4", "c5", "c2"},
     };
     for (int order = 1; order <= 8; ++order) {
-        EXPECT_EQ(Trimmed(LayOutChoices(q, order)), expected[order - 1]) << "order " << order;
+        EXPECT_EQ(Trimmed(LayOutChoices(q, order, false)), expected[order - 1]) << "order " << order;
     }
 }
 
@@ -338,18 +332,17 @@ TEST(ChoiceOrder, BlankChoicesMoveToTheEnd) {
         {"no choices", {"", "", "", "", ""}, 3, {"", "", "", "", ""}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Trimmed(LayOutChoices(QuestionWithChoices(c.stored), c.order)), c.shown)
+        EXPECT_EQ(Trimmed(LayOutChoices(QuestionWithChoices(c.stored), c.order, false)), c.shown)
             << c.name;
     }
 }
 
 TEST(ChoiceOrder, EncipheredChoicesAreDeciphered) {
-    EncryptionOn on;
     const UnitRandom shift = [] { return 0.4; };
     const TestRecord q = QuestionWithChoices({EncryptField("Paris", true, shift),
                                               EncryptField("Rome", true, shift), "",
                                               EncryptField("Oslo", true, shift), ""});
-    EXPECT_EQ(LayOutChoices(q, 2), (std::array<std::string, 5>{"Rome", "Paris", "Oslo", "", ""}));
+    EXPECT_EQ(LayOutChoices(q, 2, true), (std::array<std::string, 5>{"Rome", "Paris", "Oslo", "", ""}));
 }
 
 // ---------------------------------------------------------------- question kinds
@@ -413,8 +406,8 @@ TEST(Judging, GivenAgainstExpected) {
         TestRecord q{};
         SetField(q.Answer, c.answer);
         const std::string given = GivenAnswerFor(c.label, c.typed, c.kind);
-        EXPECT_EQ(given == ExpectedAnswer(q), c.correct)
-            << c.name << ": given \"" << given << "\" expected \"" << ExpectedAnswer(q) << '"';
+        EXPECT_EQ(given == ExpectedAnswer(q, false), c.correct)
+            << c.name << ": given \"" << given << "\" expected \"" << ExpectedAnswer(q, false) << '"';
     }
 }
 
@@ -422,10 +415,9 @@ TEST(Judging, GivenKeepsLeadingSpacesAndEncipheredAnswerIsDeciphered) {
     EXPECT_EQ(GivenAnswerFor("", "  paris  ", "TYPED     "), "  PARIS");
     EXPECT_EQ(GivenAnswerFor("Rome  ", "ignored", "MULTIPL"), "ROME");
 
-    EncryptionOn on;
     TestRecord q{};
     SetField(q.Answer, EncryptField("Oslo", true, [] { return 0.7; }));
-    EXPECT_EQ(ExpectedAnswer(q), "OSLO");
+    EXPECT_EQ(ExpectedAnswer(q, true), "OSLO");
 }
 
 // ---------------------------------------------------------------- feedback

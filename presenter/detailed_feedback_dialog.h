@@ -1,4 +1,4 @@
-// The large feedback window: the verdict, the explanation, the correct answer and
+// The large feedback window "frmBig": the verdict, the explanation, the correct answer and
 // the number of correct answers so far, each shown as the test's feedback code asks.
 #pragma once
 
@@ -11,7 +11,7 @@ class QLabel;
 
 namespace quorvel::presenter {
 
-struct BigFeedback {
+struct DetailedFeedback {
     QString heading;             // " CORRECT ANSWER" / " INCORRECT ANSWER"; empty: none
     bool correct = false;        // which icons are shown
     QString countLine;           // "# CORRECT:  3"; empty: none
@@ -21,22 +21,23 @@ struct BigFeedback {
     QString correctAnswer;
 };
 
-class FrmBig : public FeedbackDialog {
+class DetailedFeedbackDialog : public FeedbackDialog {
     Q_OBJECT
 public:
-    explicit FrmBig(QWidget* parent = nullptr);
+    explicit DetailedFeedbackDialog(QWidget* parent = nullptr);
 
     // Empties the heading and the count line, hides both frames, sets the icons, then
     // shows what `feedback` asks for.
-    void fill(const BigFeedback& feedback);
+    void fill(const DetailedFeedback& feedback);
 
 private:
-    QLabel* label1_;
-    QGroupBox* frame1_;
-    QLabel* label2_;
-    QGroupBox* frame2_;
-    QLabel* label3_;
-    QLabel* label4_;
+    // The controls, with their object names.
+    QLabel* headingLabel_;             // "Label1": the verdict heading
+    QGroupBox* explanationFrame_;      // "Frame1"
+    QLabel* explanationLabel_;         // "Label2"
+    QGroupBox* correctAnswerFrame_;    // "Frame2"
+    QLabel* correctAnswerLabel_;       // "Label3"
+    QLabel* countLabel_;               // "Label4": "# CORRECT:  3"
 };
 
 }  // namespace quorvel::presenter

@@ -1,4 +1,4 @@
-// The intro screen: the test's name, its owner and its logo.
+// The intro screen, the window "Form2": the test's name, its owner and its logo.
 #pragma once
 
 #include "button_dialog.h"
@@ -12,10 +12,10 @@ class PictureBox;
 
 namespace quorvel::presenter {
 
-class Form2 : public ui::ButtonClosedDialog {
+class IntroScreen : public ui::ButtonClosedDialog {
     Q_OBJECT
 public:
-    explicit Form2(QWidget* parent = nullptr);
+    explicit IntroScreen(QWidget* parent = nullptr);
 
     // Shows `testName` and `ownerLine`, and the best logo found in `testsFolder`:
     // the test's own "<testName>.bmp", else "default.bmp", else the stock picture.
@@ -28,9 +28,10 @@ protected:
 private:
     void loadLogo(const QString& folder, const QString& fileName);
 
-    QLabel* label1_;
-    QLabel* label2_;
-    ui::PictureBox* image1_;
+    // The controls, with their object names.
+    QLabel* testNameLabel_;  // "Label1"
+    QLabel* ownerLabel_;     // "Label2": under "Created by:"
+    ui::PictureBox* logo_;   // "Image1"
 };
 
 }  // namespace quorvel::presenter

@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "intro_screen.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -56,7 +56,7 @@ QFrame* Line(const QString& name, int x1, int y1, int x2, int y2, const QColor& 
 
 }  // namespace
 
-Form2::Form2(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+IntroScreen::IntroScreen(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     using ui::Px;
     constexpr int kWidth = 7215, kHeight = 5175, kStripTop = 3840, kButtonArea = 5160;
     setObjectName("Form2");
@@ -64,23 +64,23 @@ Form2::Form2(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::
     ui::SetTiledBackground(this, ui::TextureTile());
     setFixedSize(Px(kWidth), Px(kHeight));
 
-    QFrame* shape1 = ui::AddWindowBorder(this, "Shape1");
-    QPalette ink = shape1->palette();
+    QFrame* border = ui::AddWindowBorder(this, "Shape1");
+    QPalette ink = border->palette();
     ink.setColor(QPalette::WindowText, kDarkBlue);
-    shape1->setPalette(ink);
+    border->setPalette(ink);
 
-    label1_ = BlueLabel("Label1", QString(), 18, this);
-    label1_->setGeometry(Px(120), Px(240), Px(3240), Px(1320));
+    testNameLabel_ = BlueLabel("Label1", QString(), 18, this);
+    testNameLabel_->setGeometry(Px(120), Px(240), Px(3240), Px(1320));
     auto* createdBy = BlueLabel("Label3(0)", "Created by:", 0, this);
     createdBy->setGeometry(Px(120), Px(1800), Px(3240), Px(300));
-    label2_ = BlueLabel("Label2", QString(), 12, this);
-    label2_->setGeometry(Px(120), Px(2160), Px(3240), Px(1080));
+    ownerLabel_ = BlueLabel("Label2", QString(), 12, this);
+    ownerLabel_->setGeometry(Px(120), Px(2160), Px(3240), Px(1080));
 
-    image1_ = new ui::PictureBox(this);
-    image1_->setObjectName("Image1");
-    image1_->setAccessibleName("Test logo");
-    image1_->setGeometry(Px(3480), Px(240), Px(3615), Px(3375));
-    image1_->setPicture(ui::StockLogo());
+    logo_ = new ui::PictureBox(this);
+    logo_->setObjectName("Image1");
+    logo_->setAccessibleName("Test logo");
+    logo_->setGeometry(Px(3480), Px(240), Px(3615), Px(3375));
+    logo_->setPicture(ui::StockLogo());
 
     Line("Line1", 0, kStripTop, kWidth, kStripTop, Qt::darkGray, this);
     Line("Line2", 0, kStripTop + 15, kWidth, kStripTop + 15, Qt::white, this);
@@ -92,29 +92,29 @@ Form2::Form2(QWidget* parent) : ui::ButtonClosedDialog(parent, Qt::Dialog | Qt::
     version->setObjectName("Label3(1)");
     version->setGeometry(Px(240), Px(4740), Px(4800), Px(300));
 
-    auto* command1 = new QPushButton("&Start Test", this);
-    command1->setObjectName("Command1");
-    command1->setGeometry(Px(5400), Px(4200), Px(1575), Px(495));
-    command1->setDefault(true);
-    command1->setFocus();
-    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+    auto* startButton = new QPushButton("&Start Test", this);
+    startButton->setObjectName("Command1");
+    startButton->setGeometry(Px(5400), Px(4200), Px(1575), Px(495));
+    startButton->setDefault(true);
+    startButton->setFocus();
+    connect(startButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    shape1->raise();
+    border->raise();
 }
 
-void Form2::fill(const QString& testName, const QString& ownerLine, const QString& testsFolder) {
-    label2_->setText(ownerLine);
-    label1_->setText(testName);
+void IntroScreen::fill(const QString& testName, const QString& ownerLine, const QString& testsFolder) {
+    ownerLabel_->setText(ownerLine);
+    testNameLabel_->setText(testName);
     loadLogo(testsFolder, "default.bmp");
     loadLogo(testsFolder, testName + ".bmp");
 }
 
-void Form2::loadLogo(const QString& folder, const QString& fileName) {
+void IntroScreen::loadLogo(const QString& folder, const QString& fileName) {
     const auto found = FindFileIgnoringCase(ui::ToPath(folder), ui::ToPath(fileName));
-    if (found) image1_->loadPicture(ui::FromPath(*found));
+    if (found) logo_->loadPicture(ui::FromPath(*found));
 }
 
-void Form2::showEvent(QShowEvent* event) {
+void IntroScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) ui::CenterOnOwner(this, parentWidget());
 }

@@ -1,4 +1,4 @@
-#include "frm_ci.h"
+#include "verdict_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,14 +7,14 @@
 
 namespace quorvel::presenter {
 
-FrmCI::FrmCI(QWidget* parent) : FeedbackDialog(parent, "frmCI") {
+VerdictDialog::VerdictDialog(QWidget* parent) : FeedbackDialog(parent, "frmCI") {
     using ui::Px;
     const int width = Px(4800);
     const int panelLeft = Px(120), panelTop = Px(120);
     const int panelWidth = width - 2 * panelLeft, panelHeight = Px(840);
 
-    label1_ = addVerdictPanel("Label2", QRect(panelLeft, panelTop, panelWidth, panelHeight), Px(180),
-                              Px(60), 14.25);
+    verdictLabel_ = addVerdictPanel("Label2", QRect(panelLeft, panelTop, panelWidth, panelHeight),
+                                    Px(180), Px(60), 14.25);
     const int buttonTop = panelTop + panelHeight + Px(180);
     QPushButton* print = addPrintButton(QRect(panelLeft, buttonTop, Px(2040), Px(420)));
     QPushButton* ok =
@@ -23,8 +23,8 @@ FrmCI::FrmCI(QWidget* parent) : FeedbackDialog(parent, "frmCI") {
     setFixedSize(width, buttonTop + Px(420) + Px(180));
 }
 
-void FrmCI::showVerdict(bool correct) {
-    label1_->setText(correct ? "CORRECT!" : "INCORRECT!");
+void VerdictDialog::showVerdict(bool correct) {
+    verdictLabel_->setText(correct ? "CORRECT!" : "INCORRECT!");
     showIcons(correct);
 }
 

@@ -1,21 +1,21 @@
-// The small verdict window: "CORRECT!" or "INCORRECT!" between two icons.
+// The small verdict window "frmCI": "CORRECT!" or "INCORRECT!" between two icons.
 #pragma once
 
 #include "feedback_dialog.h"
 
 namespace quorvel::presenter {
 
-class FrmCI : public FeedbackDialog {
+class VerdictDialog : public FeedbackDialog {
     Q_OBJECT
 public:
-    explicit FrmCI(QWidget* parent = nullptr);
+    explicit VerdictDialog(QWidget* parent = nullptr);
 
     // "CORRECT!" with both correct icons shown and the incorrect ones hidden, or
     // "INCORRECT!" with the reverse.
     void showVerdict(bool correct);
 
 private:
-    QLabel* label1_;
+    QLabel* verdictLabel_;  // "Label1"
 };
 
 }  // namespace quorvel::presenter

@@ -1,4 +1,4 @@
-#include "frm_big.h"
+#include "detailed_feedback_dialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -44,32 +44,33 @@ QLabel* TextArea(QGroupBox* frame, const QString& name, const QString& accessibl
 
 }  // namespace
 
-FrmBig::FrmBig(QWidget* parent) : FeedbackDialog(parent, "frmBig") {
+DetailedFeedbackDialog::DetailedFeedbackDialog(QWidget* parent) : FeedbackDialog(parent, "frmBig") {
     using ui::Px;
     const int width = Px(6600);
     const int margin = Px(120);
     const int panelHeight = Px(840);
 
-    label1_ = addVerdictPanel("Label5", QRect(0, 0, width, panelHeight), Px(240), Px(120), 15.75);
+    headingLabel_ =
+        addVerdictPanel("Label5", QRect(0, 0, width, panelHeight), Px(240), Px(120), 15.75);
 
-    frame1_ = new QGroupBox("Explanation of Answer", this);
-    frame1_->setObjectName("Frame1");
-    frame1_->setGeometry(margin, panelHeight + margin, width - 2 * margin, Px(1920));
-    label2_ = TextArea(frame1_, "Label2", "Explanation of Answer");
+    explanationFrame_ = new QGroupBox("Explanation of Answer", this);
+    explanationFrame_->setObjectName("Frame1");
+    explanationFrame_->setGeometry(margin, panelHeight + margin, width - 2 * margin, Px(1920));
+    explanationLabel_ = TextArea(explanationFrame_, "Label2", "Explanation of Answer");
 
-    frame2_ = new QGroupBox("Correct Answer is ", this);
-    frame2_->setObjectName("Frame2");
-    frame2_->setGeometry(margin, frame1_->geometry().bottom() + 1 + margin, width - 2 * margin,
-                         Px(1200));
-    label3_ = TextArea(frame2_, "Label3", "Correct Answer");
+    correctAnswerFrame_ = new QGroupBox("Correct Answer is ", this);
+    correctAnswerFrame_->setObjectName("Frame2");
+    correctAnswerFrame_->setGeometry(margin, explanationFrame_->geometry().bottom() + 1 + margin,
+                                     width - 2 * margin, Px(1200));
+    correctAnswerLabel_ = TextArea(correctAnswerFrame_, "Label3", "Correct Answer");
 
-    const int buttonTop = frame2_->geometry().bottom() + 1 + Px(180);
-    label4_ = new QLabel(this);
-    label4_->setObjectName("Label4");
-    label4_->setGeometry(margin, buttonTop, Px(2760), Px(420));
-    QFont bold = label4_->font();
+    const int buttonTop = correctAnswerFrame_->geometry().bottom() + 1 + Px(180);
+    countLabel_ = new QLabel(this);
+    countLabel_->setObjectName("Label4");
+    countLabel_->setGeometry(margin, buttonTop, Px(2760), Px(420));
+    QFont bold = countLabel_->font();
     bold.setBold(true);
-    label4_->setFont(bold);
+    countLabel_->setFont(bold);
 
     QPushButton* ok = addOkButton(QRect(width - margin - Px(1335), buttonTop, Px(1335), Px(420)));
     QPushButton* print =
@@ -78,21 +79,21 @@ FrmBig::FrmBig(QWidget* parent) : FeedbackDialog(parent, "frmBig") {
     setFixedSize(width, buttonTop + Px(420) + Px(180));
 }
 
-void FrmBig::fill(const BigFeedback& feedback) {
-    label1_->clear();
-    label4_->clear();
-    frame1_->hide();
-    frame2_->hide();
+void DetailedFeedbackDialog::fill(const DetailedFeedback& feedback) {
+    headingLabel_->clear();
+    countLabel_->clear();
+    explanationFrame_->hide();
+    correctAnswerFrame_->hide();
     showIcons(feedback.correct);
-    label1_->setText(feedback.heading);
-    label4_->setText(feedback.countLine);
+    headingLabel_->setText(feedback.heading);
+    countLabel_->setText(feedback.countLine);
     if (feedback.showExplanation) {
-        frame1_->show();
-        label2_->setText(feedback.explanation);
+        explanationFrame_->show();
+        explanationLabel_->setText(feedback.explanation);
     }
     if (feedback.showCorrectAnswer) {
-        frame2_->show();
-        label3_->setText(feedback.correctAnswer);
+        correctAnswerFrame_->show();
+        correctAnswerLabel_->setText(feedback.correctAnswer);
     }
 }
 
