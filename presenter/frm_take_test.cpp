@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <optional>
+
 #include "artwork.h"
 #include "detailed_feedback_dialog.h"
 #include "field_cipher.h"
@@ -18,6 +20,7 @@
 #include "frm_score.h"
 #include "intro_screen.h"
 #include "paths.h"
+#include "question.h"
 #include "question_print.h"
 #include "services.h"
 #include "verdict_dialog.h"
@@ -428,8 +431,9 @@ void FrmTakeTest::showNextQuestion() {
         FromStd(Trim(DecryptField(FieldText(record_.Question), test_.EncryptionActive))));
 
     const std::string kind = DecryptField(FieldText(record_.Kind), test_.EncryptionActive);
-    switch (KindForDisplay(kind)) {
-    case ShownKind::Multiple: {
+    const std::optional<QuestionKind> shown = DisplayedKind(kind);
+    switch (shown.value_or(QuestionKind::TrueFalse)) {
+    case QuestionKind::MultipleChoice: {
         run_.AnswerOrder = DrawChoiceOrder(test_.Settings, sources);
         const auto texts = LayOutChoices(record_, run_.AnswerOrder, test_.EncryptionActive);
         for (int i = 0; i < 5; ++i) setChoiceText(i, FromStd(TrimRight(texts[i])));
@@ -437,7 +441,8 @@ void FrmTakeTest::showNextQuestion() {
             if (IsBlank(texts[i])) answerButtons_[i]->hide();
         break;
     }
-    case ShownKind::TrueFalse:
+    case QuestionKind::TrueFalse:
+        if (!shown) break;  // a kind the display does not know: nothing is laid out
         for (int i = 2; i < 5; ++i) {
             choiceLabels_[i]->hide();
             answerButtons_[i]->hide();
@@ -445,7 +450,7 @@ void FrmTakeTest::showNextQuestion() {
         setChoiceText(0, "TRUE");
         setChoiceText(1, "FALSE");
         break;
-    case ShownKind::Typed:
+    case QuestionKind::Typed:
         for (int i = 0; i < 5; ++i) choiceLabels_[i]->hide();
         for (int i = 1; i < 5; ++i) answerButtons_[i]->hide();
         selectAnswer(0);
@@ -453,10 +458,8 @@ void FrmTakeTest::showNextQuestion() {
         answerEdit_->show();
         answerEdit_->setFocus();
         break;
-    case ShownKind::Unknown:
-        break;
     }
-    if (KindForDisplay(kind) != ShownKind::Typed) answerButtons_[0]->setFocus();
+    if (shown != QuestionKind::Typed) answerButtons_[0]->setFocus();
 }
 
 int FrmTakeTest::selectedAnswer() const {

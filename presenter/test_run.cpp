@@ -6,6 +6,7 @@
 
 #include "field_cipher.h"
 #include "paths.h"
+#include "question.h"
 
 namespace quorvel::presenter {
 
@@ -22,10 +23,6 @@ const std::array<std::array<int, 5>, 8> kChoiceOrders = {{
     {4, 2, 1, 3, 5},
     {3, 1, 4, 5, 2},
 }};
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // A header text field: empty when it starts with a zero byte (no value was ever
 // stored), otherwise the whole field without its trailing spaces.
@@ -225,25 +222,12 @@ std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerO
     return shown;
 }
 
-// ---- Question kinds ----
-
-ShownKind KindForDisplay(const std::string& decipheredKind) {
-    if (StartsWith(decipheredKind, "MULT")) return ShownKind::Multiple;
-    if (StartsWith(decipheredKind, "TRUE")) return ShownKind::TrueFalse;
-    if (StartsWith(decipheredKind, "TYPED")) return ShownKind::Typed;
-    return ShownKind::Unknown;
-}
-
-bool IsTypedForJudging(const std::string& decipheredKind) {
-    return UpperCase1252(TrimRight(decipheredKind)) == "TYPED";
-}
-
 // ---- Judging ----
 
 std::string GivenAnswerFor(const std::string& selectedLabelText, const std::string& typedText,
                            const std::string& decipheredKind) {
     const std::string& given =
-        IsTypedForJudging(decipheredKind) ? typedText : selectedLabelText;
+        JudgedAsTyped(decipheredKind) ? typedText : selectedLabelText;
     return UpperCase1252(TrimRight(given));
 }
 

@@ -104,16 +104,9 @@ std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerO
                                          bool encrypted);
 bool IsBlank(const std::string& text);
 
-// ---- Question kinds ----
-enum class ShownKind { Multiple, TrueFalse, Typed, Unknown };
-// As the question display tests the deciphered Kind: "MULT", "TRUE", "TYPED" as is.
-ShownKind KindForDisplay(const std::string& decipheredKind);
-// As answer checking tests it: upper-cased, trailing spaces removed, exactly "TYPED".
-bool IsTypedForJudging(const std::string& decipheredKind);
-
 // ---- Judging ----
-// The answer as judged: the selected label's text (or, for a typed question, the
-// typed text), trailing spaces removed, upper-cased; leading spaces stay.
+// The answer as judged: the selected label's text (or, for a question JudgedAsTyped,
+// the typed text), trailing spaces removed, upper-cased; leading spaces stay.
 std::string GivenAnswerFor(const std::string& selectedLabelText, const std::string& typedText,
                            const std::string& decipheredKind);
 // The expected answer: the Answer, deciphered when `encrypted`, trimmed at both ends,

@@ -131,6 +131,8 @@ TEST_F(QuestionRecords, TheReadingsOfAStoredKindAgreeOnTheWrittenWords) {
         // Words the builder never writes.
         {"typed", K::Typed, none, true, true},
         {"TRUE", none, K::TrueFalse, false, false},
+        {"multiple", K::MultipleChoice, none, false, false},  // the display keeps letter case
+        {" TYPED", none, none, false, false},     // leading spaces stay
         {"MULTI", none, K::MultipleChoice, false, false},
         {"TYPE", none, none, false, true},
         {"TYPEDX", K::Typed, K::Typed, false, true},

@@ -345,34 +345,6 @@ TEST(ChoiceOrder, EncipheredChoicesAreDeciphered) {
     EXPECT_EQ(LayOutChoices(q, 2, true), (std::array<std::string, 5>{"Rome", "Paris", "Oslo", "", ""}));
 }
 
-// ---------------------------------------------------------------- question kinds
-
-TEST(QuestionKind, AsDisplayedAndAsJudged) {
-    struct Case {
-        std::string kind;
-        ShownKind shown;
-        bool typedForJudging;
-    };
-    const Case cases[] = {
-        {"MULTIPLE  ", ShownKind::Multiple, false},
-        {"MULTIPL", ShownKind::Multiple, false},  // cut enciphered value
-        {"TRUE/FALSE", ShownKind::TrueFalse, false},
-        {"TRUE/FA", ShownKind::TrueFalse, false},  // cut enciphered value
-        {"TYPED     ", ShownKind::Typed, true},
-        {"TYPED", ShownKind::Typed, true},
-        {"typed", ShownKind::Unknown, true},  // the display keeps case, judging does not
-        {"multiple", ShownKind::Unknown, false},
-        {" TYPED", ShownKind::Unknown, false},
-        {"TYPEDX", ShownKind::Typed, false},
-        {"TYPE", ShownKind::Unknown, false},
-        {"", ShownKind::Unknown, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(KindForDisplay(c.kind), c.shown) << '"' << c.kind << '"';
-        EXPECT_EQ(IsTypedForJudging(c.kind), c.typedForJudging) << '"' << c.kind << '"';
-    }
-}
-
 // ---------------------------------------------------------------- judging
 
 TEST(Judging, UpperCasesWindows1252Letters) {
