@@ -14,7 +14,8 @@
 #include "test_conversion.h"
 #include "test_contents.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

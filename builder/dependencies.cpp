@@ -7,7 +7,7 @@
 #include "paths.h"
 #include "services.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 namespace quorvel::builder {
 

@@ -23,7 +23,8 @@
 #include "mdi_form1.h"
 #include "paths.h"
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

@@ -18,7 +18,8 @@
 #include "mdi_form1.h"
 #include "services.h"
 #include "test_access.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

@@ -16,7 +16,9 @@
 #include "mdi_form1.h"
 #include "services.h"
 #include "test_conversion.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
+#include "window_placement.h"
 
 namespace quorvel::builder {
 

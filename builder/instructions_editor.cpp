@@ -20,7 +20,8 @@
 #include "mdi_form1.h"
 #include "modern_toolbar.h"
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

@@ -35,7 +35,8 @@
 #include "modern_toolbar.h"
 #include "paths.h"
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "window_placement.h"
 
 namespace quorvel::builder {
 

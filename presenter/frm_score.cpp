@@ -8,7 +8,8 @@
 #include <algorithm>
 
 #include "services.h"
-#include "windows.h"
+#include "twips.h"
+#include "window_placement.h"
 
 namespace quorvel::presenter {
 

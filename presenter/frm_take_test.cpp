@@ -21,7 +21,10 @@
 #include "paths.h"
 #include "question_print.h"
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
+#include "window_decoration.h"
+#include "window_placement.h"
 
 namespace quorvel::presenter {
 

@@ -30,7 +30,7 @@
 #include <string>
 
 #include "paths.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 namespace quorvel::ui {
 namespace {

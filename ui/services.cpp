@@ -1,7 +1,7 @@
 // The service registry, the modal and shell helpers, date and time texts and the
 // print job builder.
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 #include "score_log.h"
 

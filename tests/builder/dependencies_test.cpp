@@ -10,7 +10,7 @@
 #include "dependencies.h"
 #include "info_file.h"
 #include "test_doubles.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;

@@ -28,7 +28,7 @@
 #include "services.h"
 #include "test_doubles.h"
 #include "test_run.h"
-#include "windows.h"
+#include "twips.h"
 
 using namespace quorvel;
 using namespace quorvel::presenter;

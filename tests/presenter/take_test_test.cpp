@@ -29,7 +29,8 @@
 #include "score_log.h"
 #include "test_doubles.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 using namespace quorvel;
 using namespace quorvel::presenter;
