@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "builder_state.h"
+#include "date_texts.h"
 #include "info_file.h"
 #include "paths.h"
 #include "services.h"

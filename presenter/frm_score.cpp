@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "date_texts.h"
 #include "services.h"
 #include "twips.h"
 #include "window_placement.h"

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "artwork.h"
+#include "date_texts.h"
 #include "field_cipher.h"
 #include "form2.h"
 #include "frm_big.h"

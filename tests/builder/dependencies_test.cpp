@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "builder_state.h"
+#include "date_texts.h"
 #include "dependencies.h"
 #include "info_file.h"
 #include "test_doubles.h"

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "controls.h"
+#include "date_texts.h"
 #include "form2.h"
 #include "frm_big.h"
 #include "frm_ci.h"

@@ -21,6 +21,7 @@
 
 #include "accessibility.h"
 #include "controls.h"
+#include "date_texts.h"
 #include "field_cipher.h"
 #include "frm_main.h"
 #include "frm_take_test.h"

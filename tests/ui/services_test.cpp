@@ -25,6 +25,7 @@
 
 #include <cerrno>
 
+#include "date_texts.h"
 #include "services.h"
 #include "test_doubles.h"
 
