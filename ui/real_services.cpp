@@ -30,6 +30,7 @@
 #include <string>
 
 #include "paths.h"
+#include "print_job.h"
 #include "text_conversion.h"
 
 namespace quorvel::ui {
