@@ -11,8 +11,8 @@ namespace quorvel::ui {
 QString ShortDateText(const QDateTime& when);
 // The time of day in the system's time format, with seconds, e.g. "3:45:12 PM".
 QString TimeText(const QDateTime& when);
-// The same in a given locale. The texts fit the score log's fields (10 and 15
-// characters): a locale whose form is longer gets "2026-03-14" or "15:45:12".
+// The same in a given locale. The texts fit the score log's LogDate and LogTime fields
+// (10 and 15 characters): a locale whose form is longer gets "2026-03-14" or "15:45:12".
 QString ShortDateText(const QDateTime& when, const QLocale& locale);
 QString TimeText(const QDateTime& when, const QLocale& locale);
 // A time format with seconds: `format` itself when it shows seconds, otherwise with
