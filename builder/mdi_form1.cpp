@@ -25,6 +25,7 @@
 #include "builder_state.h"
 #include "frm_about.h"
 #include "frm_edit.h"
+#include "frm_import_report.h"
 #include "frm_log.h"
 #include "frm_logo.h"
 #include "frm_new_test.h"
