@@ -18,7 +18,7 @@
 #include "print_test.h"
 #include "test_access.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;

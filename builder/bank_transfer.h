@@ -1,9 +1,9 @@
 // Question banks in and out of the builder: "&Import Questions…" makes a new test from a
 // GIFT or Aiken file, "E&xport Test…" writes the open test as one. The rules live in
-// plain functions; FrmImportReport lists every message of an import or export.
+// plain functions; FrmImportReport (frm_import_report.h) lists every message of an
+// import or export.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -12,10 +12,6 @@
 
 #include "io_status.h"
 #include "question.h"
-
-class QLabel;
-class QListWidget;
-class QPushButton;
 
 namespace quorvel::builder {
 
@@ -50,20 +46,5 @@ BankExport ExportTestToBank(const std::string& testPath, const QString& bankPath
 
 // `bankPath` with ".gift" added when its name ends in no bank extension.
 QString BankPathWithExtension(const QString& bankPath);
-
-// A list of an import's or an export's messages. With `canCancel`, "&Continue" and
-// "&Cancel" (accepted / rejected); without, "&OK".
-class FrmImportReport : public QDialog {
-    Q_OBJECT
-public:
-    FrmImportReport(const QString& summary, const QStringList& messages, bool canCancel,
-                    QWidget* parent = nullptr);
-
-private:
-    QLabel* lblSummary;
-    QListWidget* lstMessages;
-    QPushButton* cmdContinue;
-    QPushButton* cmdCancel = nullptr;
-};
 
 }  // namespace quorvel::builder

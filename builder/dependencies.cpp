@@ -2,11 +2,12 @@
 
 #include <vector>
 
+#include "date_texts.h"
 #include "info_file.h"
 #include "paths.h"
 #include "services.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 namespace quorvel::builder {
 

@@ -9,7 +9,8 @@
 #include "dependencies.h"
 #include "paths.h"
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

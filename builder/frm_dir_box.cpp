@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "controls.h"
-#include "windows.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

@@ -14,7 +14,8 @@
 #include "paths.h"
 #include "services.h"
 #include "test_access.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

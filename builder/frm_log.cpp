@@ -21,7 +21,8 @@
 #include "form_parts.h"
 #include "paths.h"
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

@@ -16,7 +16,8 @@
 #include "frm_dir_box.h"
 #include "services.h"
 #include "test_access.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

@@ -16,7 +16,8 @@
 #include "frm_find_test.h"
 #include "paths.h"
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

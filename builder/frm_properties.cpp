@@ -23,7 +23,8 @@
 #include "properties_changes.h"
 #include "question_editor.h"  // kWriteDeniedMessage
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

@@ -13,7 +13,9 @@
 #include "controls.h"
 #include "services.h"
 #include "test_conversion.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
+#include "window_placement.h"
 
 namespace quorvel::builder {
 

@@ -16,7 +16,8 @@
 #include "instructions.h"
 #include "modern_toolbar.h"
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 

@@ -25,18 +25,20 @@
 #include "frm_about.h"
 #include "frm_edit.h"
 #include "frm_find_test.h"
-#include "instructions_editor.h"
+#include "frm_import_report.h"
 #include "frm_log.h"
 #include "frm_logo.h"
 #include "frm_new_test.h"
 #include "frm_print_setup.h"
 #include "frm_properties.h"
 #include "frm_test_build.h"
+#include "instructions_editor.h"
 #include "launch.h"
 #include "modern_toolbar.h"
 #include "paths.h"
 #include "services.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "window_placement.h"
 
 namespace quorvel::builder {
 

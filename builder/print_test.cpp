@@ -10,7 +10,7 @@
 #include "paths.h"
 #include "question.h"
 #include "test_access.h"
-#include "windows.h"
+#include "text_conversion.h"
 #include "wrap_text.h"
 
 namespace quorvel::builder {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "services.h"
+#include "print_job.h"
 #include "test_record.h"
 
 namespace quorvel::builder {

@@ -4,7 +4,7 @@
 
 #include "field_cipher.h"
 #include "paths.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 namespace quorvel::builder {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "windows.h"
+#include "twips.h"
 
 namespace quorvel::presenter {
 

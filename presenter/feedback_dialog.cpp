@@ -6,7 +6,7 @@
 
 #include "artwork.h"
 #include "controls.h"
-#include "windows.h"
+#include "window_placement.h"
 
 namespace quorvel::presenter {
 

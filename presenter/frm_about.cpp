@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "artwork.h"
-#include "windows.h"
+#include "twips.h"
 
 namespace quorvel::presenter {
 

@@ -21,7 +21,9 @@
 #include "paths.h"
 #include "services.h"
 #include "startup.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
+#include "window_placement.h"
 
 namespace quorvel::presenter {
 

@@ -9,7 +9,8 @@
 #include <QShowEvent>
 
 #include "controls.h"
-#include "windows.h"
+#include "twips.h"
+#include "window_placement.h"
 
 namespace quorvel::presenter {
 

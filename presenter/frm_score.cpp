@@ -7,8 +7,10 @@
 
 #include <algorithm>
 
+#include "date_texts.h"
 #include "services.h"
-#include "windows.h"
+#include "twips.h"
+#include "window_placement.h"
 
 namespace quorvel::presenter {
 

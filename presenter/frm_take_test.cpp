@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "artwork.h"
+#include "date_texts.h"
 #include "detailed_feedback_dialog.h"
 #include "field_cipher.h"
 #include "frm_instructions.h"
@@ -23,8 +24,11 @@
 #include "question.h"
 #include "question_print.h"
 #include "services.h"
+#include "text_conversion.h"
+#include "twips.h"
 #include "verdict_dialog.h"
-#include "windows.h"
+#include "window_decoration.h"
+#include "window_placement.h"
 
 namespace quorvel::presenter {
 

@@ -9,7 +9,10 @@
 #include "artwork.h"
 #include "controls.h"
 #include "paths.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
+#include "window_decoration.h"
+#include "window_placement.h"
 
 namespace quorvel::presenter {
 

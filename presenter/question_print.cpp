@@ -1,7 +1,7 @@
 // What "Print Question" puts on paper.
 #include "question_print.h"
 
-#include "windows.h"
+#include "text_conversion.h"
 #include "wrap_text.h"
 
 namespace quorvel::presenter {

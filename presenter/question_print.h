@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "services.h"
+#include "print_job.h"
 
 namespace quorvel::presenter {
 

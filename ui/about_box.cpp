@@ -38,37 +38,37 @@ AboutBox::AboutBox(const QPixmap& picture, QSize pictureSize, bool framed,
     setObjectName("frmAbout");
     setWindowTitle("About");
 
-    picture_ = new PictureBox;
-    picture_->setObjectName("Image1");
-    picture_->setPicture(picture);
-    picture_->setAccessibleName("Quorvel artwork");
-    QWidget* pictureHolder = picture_;
+    pictureBox_ = new PictureBox;
+    pictureBox_->setObjectName("Image1");
+    pictureBox_->setPicture(picture);
+    pictureBox_->setAccessibleName("Quorvel artwork");
+    QWidget* pictureHolder = pictureBox_;
     if (framed) {
         auto* frame = new PictureFrame;
         frame->setObjectName("Frame1");
         frame->setFixedSize(pictureSize);
-        picture_->setParent(frame);
+        pictureBox_->setParent(frame);
         const int inset = PictureFrame::kInset;
-        picture_->setGeometry(inset, inset, pictureSize.width() - 2 * inset,
-                              pictureSize.height() - 2 * inset);
+        pictureBox_->setGeometry(inset, inset, pictureSize.width() - 2 * inset,
+                                 pictureSize.height() - 2 * inset);
         pictureHolder = frame;
     } else {
-        picture_->setFixedSize(pictureSize);
+        pictureBox_->setFixedSize(pictureSize);
     }
 
-    line_ = new QLabel(productLine);
-    line_->setObjectName("Label1");
-    line_->setAlignment(Qt::AlignCenter);
+    productLineLabel_ = new QLabel(productLine);
+    productLineLabel_->setObjectName("Label1");
+    productLineLabel_->setAlignment(Qt::AlignCenter);
 
-    ok_ = new QPushButton("&OK");
-    ok_->setObjectName("Command1");
-    ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &QWidget::close);
+    okButton_ = new QPushButton("&OK");
+    okButton_->setObjectName("Command1");
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pictureHolder, 0, Qt::AlignHCenter);
-    layout->addWidget(line_);
-    layout->addWidget(ok_, 0, Qt::AlignHCenter);
+    layout->addWidget(productLineLabel_);
+    layout->addWidget(okButton_, 0, Qt::AlignHCenter);
 }
 
 }  // namespace quorvel::ui

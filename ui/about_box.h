@@ -23,14 +23,14 @@ public:
     AboutBox(const QPixmap& picture, QSize pictureSize, bool framed, const QString& productLine,
              QWidget* parent = nullptr);
 
-    PictureBox* picture() const { return picture_; }
-    QLabel* productLine() const { return line_; }
-    QPushButton* okButton() const { return ok_; }
+    PictureBox* picture() const { return pictureBox_; }
+    QLabel* productLine() const { return productLineLabel_; }
+    QPushButton* okButton() const { return okButton_; }
 
 private:
-    PictureBox* picture_ = nullptr;
-    QLabel* line_ = nullptr;
-    QPushButton* ok_ = nullptr;
+    PictureBox* pictureBox_ = nullptr;
+    QLabel* productLineLabel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
 };
 
 }  // namespace quorvel::ui

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "paths.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 namespace quorvel::ui {
 namespace {

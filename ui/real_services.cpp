@@ -30,7 +30,8 @@
 #include <string>
 
 #include "paths.h"
-#include "windows.h"
+#include "print_job.h"
+#include "text_conversion.h"
 
 namespace quorvel::ui {
 namespace {

@@ -6,8 +6,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QList>
-#include <QLocale>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -20,6 +18,8 @@ class QDialog;
 class QWidget;
 
 namespace quorvel::ui {
+
+struct PrintJob;  // print_job.h
 
 // The answers of a question box.
 enum class Answer { Yes, No, Cancel };
@@ -56,18 +56,6 @@ public:
     virtual QDateTime now() const = 0;
 };
 
-// Today's date in the system's short date format, e.g. "12/11/98".
-QString ShortDateText(const QDateTime& when);
-// The time of day in the system's time format, with seconds, e.g. "3:45:12 PM".
-QString TimeText(const QDateTime& when);
-// The same in a given locale. The texts fit the score log's fields (10 and 15
-// characters): a locale whose form is longer gets "2026-03-14" or "15:45:12".
-QString ShortDateText(const QDateTime& when, const QLocale& locale);
-QString TimeText(const QDateTime& when, const QLocale& locale);
-// A time format with seconds: `format` itself when it shows seconds, otherwise with
-// the seconds added after the minutes ("h:mm AP" gives "h:mm:ss AP").
-QString TimeFormatWithSeconds(const QString& format);
-
 // A uniform source of values u with 0 <= u < 1.
 class RandomSource {
 public:
@@ -99,52 +87,6 @@ public:
     virtual ~SoundPlayer() = default;
     virtual void play(const QString& path) = 0;
 };
-
-// One printed text with its font; it ends the line or the next item follows on it.
-struct PrintItem {
-    QString text;
-    QString fontName = QStringLiteral("Courier");
-    double fontSize = 12;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool endsLine = true;
-    bool operator==(const PrintItem& o) const {
-        return text == o.text && fontName == o.fontName && fontSize == o.fontSize &&
-               bold == o.bold && italic == o.italic && underline == o.underline &&
-               endsLine == o.endsLine;
-    }
-};
-
-struct PrintJob {
-    int copies = 1;
-    QList<PrintItem> items;
-};
-
-// Builds a PrintJob the way a program talks to a printer: set the font, then print
-// items that end the line or stay on it.
-class PrintJobBuilder {
-public:
-    void setFontName(const QString& name) { font_.fontName = name; }
-    void setFontSize(double size) { font_.fontSize = size; }
-    void setBold(bool on) { font_.bold = on; }
-    void setItalic(bool on) { font_.italic = on; }
-    void setUnderline(bool on) { font_.underline = on; }
-    void setCopies(int copies) { job_.copies = copies; }
-    void printLine(const QString& text = {});  // prints and ends the line
-    void printOnLine(const QString& text);     // prints; the next item follows on the line
-    const PrintJob& job() const { return job_; }
-
-private:
-    PrintItem font_;
-    PrintJob job_;
-};
-
-// The printed lines of `items`: each line is the pieces printed on it, in order. An
-// item that does not end the line continues on the next item's line, a CR LF (or LF)
-// inside a text starts a new line, and an empty line is one piece with empty text
-// (its font gives the line's height).
-QList<QList<PrintItem>> PrintLines(const QList<PrintItem>& items);
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 

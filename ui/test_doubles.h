@@ -1,6 +1,7 @@
 // Scripted and recording doubles of the services, for tests.
 #pragma once
 
+#include "print_job.h"
 #include "services.h"
 
 #include <QDateTime>

@@ -28,7 +28,7 @@
 #include "test_doubles.h"
 #include "test_contents.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 #include "work_folder.h"
 
 using namespace quorvel;

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "date_texts.h"
 #include "dependencies.h"
 #include "info_file.h"
 #include "test_doubles.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;

@@ -27,7 +27,7 @@
 #include "mdi_form1.h"
 #include "score_log.h"
 #include "test_doubles.h"
-#include "windows.h"
+#include "text_conversion.h"
 #include "work_folder.h"
 
 // Texts in failure reports as text.

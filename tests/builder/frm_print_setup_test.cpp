@@ -30,7 +30,7 @@
 #include "mdi_form1.h"
 #include "print_test_files.h"
 #include "test_doubles.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;

@@ -31,7 +31,7 @@
 #include "mdi_form1.h"
 #include "test_doubles.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 #include "work_folder.h"
 
 using namespace quorvel;

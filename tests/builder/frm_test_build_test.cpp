@@ -29,7 +29,7 @@
 #include "question_editor.h"
 #include "test_doubles.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 using namespace quorvel;
 using namespace quorvel::builder;

@@ -18,7 +18,7 @@
 #include "field_cipher.h"
 #include "instructions.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 using namespace quorvel;
 

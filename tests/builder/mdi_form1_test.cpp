@@ -29,7 +29,7 @@
 #include "launch.h"
 #include "mdi_form1.h"
 #include "test_doubles.h"
-#include "windows.h"
+#include "text_conversion.h"
 #include "work_folder.h"
 
 using namespace quorvel;

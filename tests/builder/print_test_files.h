@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "field_cipher.h"
-#include "services.h"
+#include "print_job.h"
 #include "test_access.h"
 #include "test_record.h"
 

@@ -16,7 +16,7 @@
 #include "print_test.h"
 #include "print_test_files.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 #include "wrap_text.h"
 
 using namespace quorvel;

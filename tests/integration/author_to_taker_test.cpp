@@ -21,7 +21,7 @@
 #include "score_log.h"
 #include "test_doubles.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 using namespace quorvel;
 

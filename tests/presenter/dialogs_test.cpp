@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "controls.h"
+#include "date_texts.h"
 #include "detailed_feedback_dialog.h"
 #include "frm_instructions.h"
 #include "frm_num_of_q.h"
@@ -27,8 +28,8 @@
 #include "services.h"
 #include "test_doubles.h"
 #include "test_run.h"
+#include "twips.h"
 #include "verdict_dialog.h"
-#include "windows.h"
 
 using namespace quorvel;
 using namespace quorvel::presenter;

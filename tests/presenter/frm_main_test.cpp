@@ -24,7 +24,7 @@
 #include "paths.h"
 #include "test_doubles.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
 
 using namespace quorvel;
 using namespace quorvel::presenter;

@@ -21,6 +21,7 @@
 
 #include "accessibility.h"
 #include "controls.h"
+#include "date_texts.h"
 #include "field_cipher.h"
 #include "frm_main.h"
 #include "frm_take_test.h"
@@ -29,7 +30,8 @@
 #include "score_log.h"
 #include "test_doubles.h"
 #include "test_record.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 using namespace quorvel;
 using namespace quorvel::presenter;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "print_job.h"
 #include "services.h"
 #include "test_doubles.h"
 

@@ -25,6 +25,8 @@
 
 #include <cerrno>
 
+#include "date_texts.h"
+#include "print_job.h"
 #include "services.h"
 #include "test_doubles.h"
 

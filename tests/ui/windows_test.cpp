@@ -8,7 +8,10 @@
 #include <QWidget>
 
 #include "artwork.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
+#include "window_decoration.h"
+#include "window_placement.h"
 
 using namespace quorvel::ui;
 

@@ -1,14 +1,9 @@
-// Window helpers: centring, tiled backgrounds and text conversion.
-#include "windows.h"
+// Centring windows on their screen or their owner.
+#include "window_placement.h"
 
-#include <QBrush>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QScreen>
 #include <QWidget>
-
-#include "codepage.h"
 
 namespace quorvel::ui {
 namespace {
@@ -55,36 +50,6 @@ void CenterOnOwner(QWidget* window, QWidget* owner) {
     else
         centre = owner->mapToGlobal(owner->rect().center());
     MoveFrameCentreTo(window, centre);
-}
-
-void SetTiledBackground(QWidget* widget, const QPixmap& tile) {
-    if (!widget) return;
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setBrush(QPalette::Window, QBrush(tile));  // a pixmap brush is tiled
-    widget->setPalette(palette);
-}
-
-QString FromFileText(const std::string& bytes) {
-    return QString::fromStdString(quorvel::Cp1252ToUtf8(bytes));
-}
-
-std::string ToFileText(const QString& text) {
-    return quorvel::Utf8ToCp1252(text.toStdString());
-}
-
-std::string ToPath(const QString& path) { return path.toStdString(); }
-
-QString FromPath(const std::string& path) { return QString::fromStdString(path); }
-
-QFrame* AddWindowBorder(QWidget* window, const QString& name, int lineWidth) {
-    auto* border = new QFrame(window);
-    border->setObjectName(name);
-    border->setFrameStyle(QFrame::Box | QFrame::Plain);
-    border->setLineWidth(lineWidth);
-    border->setGeometry(window->rect());
-    border->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return border;
 }
 
 }  // namespace quorvel::ui
