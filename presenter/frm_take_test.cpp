@@ -340,7 +340,7 @@ void FrmTakeTest::startRun() {
         intro.fill(testName, owner, ui::FromPath(test_.TestsFolder));
         whileModal([&] { ui::ExecModal(&intro); });
     }
-    if (settings.ShowInstructions == 1) {
+    if (settings.ShowInstructions) {
         // A missing or unreadable instructions file skips the screen.
         FrmInstructions instructions(this);
         if (instructions.loadInstructions(ui::FromPath(settings.InstructionsPath)))
@@ -505,7 +505,7 @@ void FrmTakeTest::nextStep() {
         if (feedback.window == FeedbackWindow::Small) {
             VerdictDialog verdict(this);
             verdict.showVerdict(correct);
-            verdict.setAllowPrint(test_.Settings.AllowPrint == 1);
+            verdict.setAllowPrint(test_.Settings.AllowPrint);
             connect(&verdict, &VerdictDialog::printRequested, this, [this] { printQuestion(true); });
             whileModal([&] { ui::ExecModal(&verdict); });
         } else {
@@ -524,7 +524,7 @@ void FrmTakeTest::nextStep() {
                     Trim(DecryptField(FieldText(record_.Answer), test_.EncryptionActive)));
             DetailedFeedbackDialog big(this);
             big.fill(content);
-            big.setAllowPrint(test_.Settings.AllowPrint == 1);
+            big.setAllowPrint(test_.Settings.AllowPrint);
             connect(&big, &DetailedFeedbackDialog::printRequested, this, [this] { printQuestion(true); });
             whileModal([&] { ui::ExecModal(&big); });
         }
@@ -615,7 +615,7 @@ void FrmTakeTest::finishTest() {
     }
     run_.FinalScore = static_cast<std::int16_t>(score);
 
-    if (test_.Settings.AllowEndScore == 1) {
+    if (test_.Settings.AllowEndScore) {
         FrmScore report(this);
         const QDateTime at = ui::services().clock->now();
         TestRecord header{};
@@ -626,7 +626,7 @@ void FrmTakeTest::finishTest() {
         }
         report.fill(QString::fromStdString(TestNameOf(test_.Path)), ui::FromPath(test_.TakerName),
                     ReportDateText(at), ReportTimeText(at), MakeScoreReport(passing, run_.FinalScore));
-        report.setAllowPrint(test_.Settings.AllowPrint == 1);
+        report.setAllowPrint(test_.Settings.AllowPrint);
         report.setPdfFolder(ui::FromPath(test_.TestsFolder));
         whileModal([&] { ui::ExecModal(&report); });
     }

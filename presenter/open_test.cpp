@@ -10,7 +10,7 @@ IoStatus OpenTestAt(const std::string& path, const std::string& testsFolder, Ope
     test->TestsFolder = testsFolder;
     test->Header = header;
     test->Settings = SettingsFromHeader(header, testsFolder);
-    test->EncryptionActive = test->Settings.Encrypted == 1;
+    test->EncryptionActive = test->Settings.Encrypted;
     return status;
 }
 

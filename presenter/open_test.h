@@ -15,7 +15,7 @@ struct OpenTest {
     std::string TestsFolder;  // its logo, sounds, instructions and the score logs
     TestRecord Header;        // record 1 as read when the test was opened
     TestSettings Settings;    // from the header
-    bool EncryptionActive = false;  // its fields are enciphered: Settings.Encrypted is 1
+    bool EncryptionActive = false;  // its fields are enciphered: Settings.Encrypted
     std::string TakerName;    // the name typed, trailing spaces removed (file bytes)
 };
 

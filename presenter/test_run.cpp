@@ -92,8 +92,8 @@ std::int32_t AvailableQuestions(long records) {
 }
 
 std::int32_t FixedQuestionCount(const TestSettings& settings, std::int32_t available) {
-    if (settings.SameNumQs == 1 && available >= settings.NumOfQs) return settings.NumOfQs;
-    if (settings.AllowSelectNumQs == 1) return -1;
+    if (settings.SameNumQs && available >= settings.NumOfQs) return settings.NumOfQs;
+    if (settings.AllowSelectNumQs) return -1;
     return available;
 }
 
@@ -150,7 +150,7 @@ void DrawNextRecord(TestRun& run, const TestSettings& settings, const RunSources
                run.DrawnRecords[static_cast<std::size_t>(record)];
     };
 
-    if (settings.RandomQuestions == 1) {
+    if (settings.RandomQuestions) {
         bool anyLeft = false;
         for (std::int32_t r = 2; r <= available + 1 && !anyLeft; ++r) anyLeft = !isDrawn(r);
         if (!anyLeft || !sources.random) return;  // nothing left to draw
@@ -184,7 +184,7 @@ void DrawNextRecord(TestRun& run, const TestSettings& settings, const RunSources
 }
 
 std::int16_t DrawChoiceOrder(const TestSettings& settings, const RunSources& sources) {
-    if (settings.RandomAnswers != 1 || !sources.random) return 1;
+    if (!settings.RandomAnswers || !sources.random) return 1;
     DiscardRandoms(sources);
     const double order = std::floor(sources.random() * 8) + 1;
     return static_cast<std::int16_t>(std::clamp(order, 1.0, 8.0));
@@ -293,7 +293,7 @@ std::string ElapsedTimeText(const TestRun& run) {
 
 bool TimeIsUp(const TestSettings& settings, std::int32_t questionCount,
               std::int32_t elapsedSeconds) {
-    if (settings.TimeLimit != 1) return false;
+    if (!settings.TimeLimit) return false;
     const std::int64_t limit =
         static_cast<std::int64_t>(settings.SecondsPerQ) * static_cast<std::int64_t>(questionCount);
     return static_cast<std::int64_t>(elapsedSeconds) >= limit;

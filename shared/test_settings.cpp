@@ -18,7 +18,7 @@ std::string FieldValue(const std::string& field) {
 TestSettings SettingsFromHeader(const TestRecord& header, const std::string& testsFolder) {
     TestSettings s;
     // Options 1 to 11.
-    s.RandomQuestions = OptionChar(header, kDontShuffle) == '0' ? 1 : 0;
+    s.RandomQuestions = OptionChar(header, kDontShuffle) == '0';
     s.SameNumQs = OptionOn(header, kSameNumQs);
     s.NoIdReq = OptionOn(header, kNoIdReq);
     s.AllowPrint = OptionOn(header, kAllowPrint);
@@ -40,7 +40,7 @@ TestSettings SettingsFromHeader(const TestRecord& header, const std::string& tes
                              : FindFileIgnoringCase(testsFolder, name).value_or(JoinPath(testsFolder, name));
 
     s.NumOfQs = ReadNumber(FieldText(header::QuestionsToAsk(header)));
-    s.RandomAnswers = header.ShuffleAnswers != 0 ? 1 : 0;
+    s.RandomAnswers = header.ShuffleAnswers != 0;
     return s;
 }
 

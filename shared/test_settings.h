@@ -10,20 +10,20 @@
 namespace quorvel {
 
 struct TestSettings {
-    std::int16_t RandomAnswers = 0;        // choices in one of eight random orders
-    std::int16_t SameNumQs = 0;            // a fixed number of questions is asked
+    bool RandomAnswers = false;        // choices in one of eight random orders
+    bool SameNumQs = false;            // a fixed number of questions is asked
     std::int32_t NumOfQs = 0;              // that fixed number
-    std::int16_t ShowInstructions = 0;     // instructions screen before the questions
+    bool ShowInstructions = false;     // instructions screen before the questions
     std::string InstructionsPath;          // the instructions file in the tests folder
-    std::int16_t RandomQuestions = 0;      // questions drawn at random (else stored order)
-    std::int16_t NoIdReq = 0;              // kept, not used: a name is always required
-    std::int16_t AllowPrint = 0;
-    std::int16_t AllowSelectNumQs = 0;
-    std::int16_t AllowExit = 0;
-    std::int16_t AllowViewRealTimeScore = 0;
-    std::int16_t AllowEndScore = 0;
-    std::int16_t Encrypted = 0;
-    std::int16_t TimeLimit = 0;
+    bool RandomQuestions = false;      // questions drawn at random (else stored order)
+    bool NoIdReq = false;              // kept, not used: a name is always required
+    bool AllowPrint = false;
+    bool AllowSelectNumQs = false;
+    bool AllowExit = false;
+    bool AllowViewRealTimeScore = false;
+    bool AllowEndScore = false;
+    bool Encrypted = false;
+    bool TimeLimit = false;
     std::int32_t SecondsPerQ = 0;
 };
 

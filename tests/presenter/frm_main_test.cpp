@@ -356,7 +356,7 @@ TestRecord Header(const std::string& options, std::int16_t shuffle = 0) {
 
 TEST(SettingsFromHeader, AJustCreatedHeaderHasEveryOptionOff) {
     const TestSettings s = SettingsFromHeader(TestRecord{}, "/t");
-    for (std::int16_t v : {s.RandomAnswers, s.SameNumQs, s.ShowInstructions, s.RandomQuestions,
+    for (bool v : {s.RandomAnswers, s.SameNumQs, s.ShowInstructions, s.RandomQuestions,
                            s.NoIdReq, s.AllowPrint, s.AllowSelectNumQs, s.AllowExit,
                            s.AllowViewRealTimeScore, s.AllowEndScore, s.Encrypted, s.TimeLimit})
         EXPECT_EQ(v, 0);
@@ -365,7 +365,7 @@ TEST(SettingsFromHeader, AJustCreatedHeaderHasEveryOptionOff) {
 }
 
 TEST(SettingsFromHeader, EachOptionReadsFromItsPosition) {
-    struct Case { int position; std::int16_t TestSettings::*field; };
+    struct Case { int position; bool TestSettings::*field; };
     const Case cases[] = {
         {2, &TestSettings::SameNumQs},        {3, &TestSettings::NoIdReq},
         {4, &TestSettings::AllowPrint},       {5, &TestSettings::AllowSelectNumQs},
