@@ -119,7 +119,7 @@ void FrmInstructions::buildToolbar() {
         button->setAccessibleDescription(p.toolTip);
         toolbarActions_[position - 1] = action;
     }
-    ApplyToolbarStyle(toolbar_, 1);
+    ApplyToolbarStyle(toolbar_, false);  // captions below the icons
 }
 
 QAction* FrmInstructions::toolbarPosition(int position) const {
