@@ -30,39 +30,39 @@ FrmAddFile::FrmAddFile(const std::string& testPath, QWidget* parent)
     intro->setObjectName("Label1");
     intro->setWordWrap(true);
 
-    File1 = new ui::FileListBox(this);
-    File1->setObjectName("File1");
-    File1->setPattern("*");  // every file of the folder
-    File1->setAccessibleName("Files in the tests folder");
-    File1->setPath(ui::FromPath(DirectoryOf(testPath)));
+    fileList_ = new ui::FileListBox(this);
+    fileList_->setObjectName("File1");
+    fileList_->setPattern("*");  // every file of the folder
+    fileList_->setAccessibleName("Files in the tests folder");
+    fileList_->setPath(ui::FromPath(DirectoryOf(testPath)));
 
-    Command1 = new QPushButton("&Add", this);
-    Command1->setObjectName("Command1");
-    Command1->setDefault(true);
-    Command2 = new QPushButton("&Cancel", this);
-    Command2->setObjectName("Command2");
+    addButton_ = new QPushButton("&Add", this);
+    addButton_->setObjectName("Command1");
+    addButton_->setDefault(true);
+    cancelButton_ = new QPushButton("&Cancel", this);
+    cancelButton_->setObjectName("Command2");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(intro, 0, 0, 1, 2);
-    grid->addWidget(File1, 1, 0, 3, 1);
-    grid->addWidget(Command1, 1, 1);
-    grid->addWidget(Command2, 2, 1);
+    grid->addWidget(fileList_, 1, 0, 3, 1);
+    grid->addWidget(addButton_, 1, 1);
+    grid->addWidget(cancelButton_, 2, 1);
     grid->setRowStretch(3, 1);
     grid->setColumnMinimumWidth(0, Px(3600));
     grid->setRowMinimumHeight(1, Px(400));
 
-    setTabOrder(File1, Command1);
-    setTabOrder(Command1, Command2);
+    setTabOrder(fileList_, addButton_);
+    setTabOrder(addButton_, cancelButton_);
 
-    connect(Command1, &QPushButton::clicked, this, &FrmAddFile::addSelectedFile);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    connect(File1, &QListWidget::itemDoubleClicked, this, [this] { addSelectedFile(); });
+    connect(addButton_, &QPushButton::clicked, this, &FrmAddFile::addSelectedFile);
+    connect(cancelButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(fileList_, &QListWidget::itemDoubleClicked, this, [this] { addSelectedFile(); });
 
     setFixedSize(Px(5400), Px(4200));
 }
 
 void FrmAddFile::addSelectedFile() {
-    const DependencyOutcome outcome = AddDependency(testPath_, File1->selectedFileName());
+    const DependencyOutcome outcome = AddDependency(testPath_, fileList_->selectedFileName());
     if (!outcome.message.isEmpty()) {
         ui::services().dialogs->message(this, outcome.message);
         return;
@@ -76,11 +76,11 @@ void FrmAddFile::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        (focused ? focused : Command1)->click();
+        (focused ? focused : addButton_)->click();
         return;
     }
     case Qt::Key_Escape:
-        Command2->click();
+        cancelButton_->click();
         return;
     default:
         QWidget::keyPressEvent(event);

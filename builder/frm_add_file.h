@@ -36,9 +36,9 @@ protected:
 
 private:
     std::string testPath_;
-    ui::FileListBox* File1;
-    QPushButton* Command1;
-    QPushButton* Command2;
+    ui::FileListBox* fileList_;
+    QPushButton* addButton_;
+    QPushButton* cancelButton_;
 };
 
 }  // namespace quorvel::builder

@@ -17,46 +17,46 @@ FrmDirBox::FrmDirBox(QWidget* parent) : QWidget(parent) {
     setObjectName("frmDirBox");
     setWindowTitle("Select Path");
 
-    Drive1 = NewControl<ui::DriveComboBox>(this, "Drive1", "Drive");
-    Dir1 = NewControl<ui::FolderListBox>(this, "Dir1", "Folder");
-    Command1 = NewButton(this, "&OK", "Command1");
-    Command1->setDefault(true);
-    Command2 = NewButton(this, "&Cancel", "Command2");
+    driveList_ = NewControl<ui::DriveComboBox>(this, "Drive1", "Drive");
+    folderList_ = NewControl<ui::FolderListBox>(this, "Dir1", "Folder");
+    okButton_ = NewButton(this, "&OK", "Command1");
+    okButton_->setDefault(true);
+    cancelButton_ = NewButton(this, "&Cancel", "Command2");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Drive1, 0, 0, 1, 2);
-    grid->addWidget(Dir1, 1, 0, 1, 2);
-    grid->addWidget(Command1, 2, 0);
-    grid->addWidget(Command2, 2, 1);
-    Dir1->setMinimumSize(ui::Px(3500), ui::Px(2500));
+    grid->addWidget(driveList_, 0, 0, 1, 2);
+    grid->addWidget(folderList_, 1, 0, 1, 2);
+    grid->addWidget(okButton_, 2, 0);
+    grid->addWidget(cancelButton_, 2, 1);
+    folderList_->setMinimumSize(ui::Px(3500), ui::Px(2500));
 
     const QString current = QDir::currentPath();
-    Drive1->selectDriveOf(current);
-    Dir1->setPath(current);
-    connect(Drive1, &ui::DriveComboBox::driveChanged, this, &FrmDirBox::driveChosen);
-    connect(Command1, &QPushButton::clicked, this, &FrmDirBox::accept);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    driveList_->selectDriveOf(current);
+    folderList_->setPath(current);
+    connect(driveList_, &ui::DriveComboBox::driveChanged, this, &FrmDirBox::driveChosen);
+    connect(okButton_, &QPushButton::clicked, this, &FrmDirBox::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QWidget::close);
 
-    setTabOrder(Drive1, Dir1);
-    setTabOrder(Dir1, Command1);
-    setTabOrder(Command1, Command2);
-    Dir1->setFocus();
+    setTabOrder(driveList_, folderList_);
+    setTabOrder(folderList_, okButton_);
+    setTabOrder(okButton_, cancelButton_);
+    folderList_->setFocus();
     setFixedSize(sizeHint());
 }
 
 void FrmDirBox::driveChosen(const QString& mountPoint) {
     // A drive that cannot be listed leaves the folder list where it was.
-    Dir1->setPath(CurrentFolderOfDrive(mountPoint));
+    folderList_->setPath(CurrentFolderOfDrive(mountPoint));
 }
 
 void FrmDirBox::accept() {
     // The selected folder is the one taken: one click on it is enough.
-    emit folderChosen(Dir1->selectedPath());
+    emit folderChosen(folderList_->selectedPath());
     close();
 }
 
 void FrmDirBox::keyPressEvent(QKeyEvent* event) {
-    if (!PressDefaultButton(event, Command1)) QWidget::keyPressEvent(event);
+    if (!PressDefaultButton(event, okButton_)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace quorvel::builder

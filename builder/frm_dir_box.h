@@ -35,10 +35,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    ui::DriveComboBox* Drive1;
-    ui::FolderListBox* Dir1;
-    QPushButton* Command1;
-    QPushButton* Command2;
+    ui::DriveComboBox* driveList_;
+    ui::FolderListBox* folderList_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
 
 }  // namespace quorvel::builder

@@ -46,16 +46,16 @@ protected:
 private:
     void showMessage(const QString& text);
 
-    QLabel* Label4_0;
-    ui::DriveComboBox* Drive1;
-    ui::FolderListBox* Dir1;
-    ui::FileListBox* File1;
-    QLabel* Label5;
-    QLineEdit* txtCreator;
-    QLabel* Label6;
-    QLineEdit* txtPassword;
-    QPushButton* cm2;
-    QPushButton* Command1;
+    QLabel* introLabel_;
+    ui::DriveComboBox* driveList_;
+    ui::FolderListBox* folderList_;
+    ui::FileListBox* fileList_;
+    QLabel* ownerLabel_;
+    QLineEdit* ownerEdit_;
+    QLabel* passwordLabel_;
+    QLineEdit* passwordEdit_;
+    QPushButton* cancelButton_;
+    QPushButton* editButton_;
 };
 
 }  // namespace quorvel::builder

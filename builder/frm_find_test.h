@@ -31,11 +31,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    ui::DriveComboBox* Drive1;
-    ui::FolderListBox* Dir1;
-    ui::FileListBox* File1;
-    QPushButton* Command2;
-    QPushButton* Command3;
+    ui::DriveComboBox* driveList_;
+    ui::FolderListBox* folderList_;
+    ui::FileListBox* fileList_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
 
 }  // namespace quorvel::builder

@@ -111,77 +111,78 @@ FrmLog::FrmLog(const std::string& testPath, QWidget* parent) : QWidget(parent), 
     setWindowTitle("View Score Logs");
     buildControls();
 
-    connect(Drive3, &ui::DriveComboBox::driveChanged, this, &FrmLog::driveChosen);
-    connect(Dir3, &ui::FolderListBox::pathChanged, File3, &ui::FileListBox::setPath);
-    connect(File3, &ui::FileListBox::fileClicked, this, &FrmLog::ShowScoreLog);
-    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(driveList_, &ui::DriveComboBox::driveChanged, this, &FrmLog::driveChosen);
+    connect(folderList_, &ui::FolderListBox::pathChanged, fileList_, &ui::FileListBox::setPath);
+    connect(fileList_, &ui::FileListBox::fileClicked, this, &FrmLog::ShowScoreLog);
+    connect(doneButton_, &QPushButton::clicked, this, &QWidget::close);
 
     // The lists are filled before the first activation as well.
     setStartingFolder();
-    File3->setFocus();
+    fileList_->setFocus();
 }
 
 // The controls are made in the order the Tab key visits them.
 void FrmLog::buildControls() {
-    Image1 = new ui::PictureBox(this);
-    Image1->setObjectName("Image1");
-    Image1->setPicture(ui::ToolbarImage(QStringLiteral("view logs")));
-    Image1->setFixedSize(kIconSize, kIconSize);
-    Label1 = NewLabel(this,
-                      "Select the Score Log you want to view on the left. By Left-Clicking on "
-                      "the .LOG file, the data will appear in the text window to the right.",
-                      "Label1");
-    Label1->setWordWrap(true);
+    iconPicture_ = new ui::PictureBox(this);
+    iconPicture_->setObjectName("Image1");
+    iconPicture_->setPicture(ui::ToolbarImage(QStringLiteral("view logs")));
+    iconPicture_->setFixedSize(kIconSize, kIconSize);
+    introLabel_ = NewLabel(this,
+                           "Select the Score Log you want to view on the left. By Left-Clicking on "
+                           "the .LOG file, the data will appear in the text window to the right.",
+                           "Label1");
+    introLabel_->setWordWrap(true);
 
-    Frame2 = NewFrame(this, "Frame2");
-    Drive3 = NewControl<ui::DriveComboBox>(Frame2, "Drive3", "Drive");
-    Dir3 = NewControl<ui::FolderListBox>(Frame2, "Dir3", "Folder");
-    File3 = NewControl<ui::FileListBox>(Frame2, "File3", "Score logs");
-    File3->setPattern("*.log");
-    auto* lists = new QVBoxLayout(Frame2);
-    lists->addWidget(Drive3);
-    lists->addWidget(Dir3);
-    lists->addWidget(File3);
-    Dir3->setFixedSize(ui::Px(3000), ui::Px(2400));
-    File3->setFixedSize(ui::Px(3000), ui::Px(2400));
+    listsFrame_ = NewFrame(this, "Frame2");
+    driveList_ = NewControl<ui::DriveComboBox>(listsFrame_, "Drive3", "Drive");
+    folderList_ = NewControl<ui::FolderListBox>(listsFrame_, "Dir3", "Folder");
+    fileList_ = NewControl<ui::FileListBox>(listsFrame_, "File3", "Score logs");
+    fileList_->setPattern("*.log");
+    auto* lists = new QVBoxLayout(listsFrame_);
+    lists->addWidget(driveList_);
+    lists->addWidget(folderList_);
+    lists->addWidget(fileList_);
+    folderList_->setFixedSize(ui::Px(3000), ui::Px(2400));
+    fileList_->setFixedSize(ui::Px(3000), ui::Px(2400));
 
-    Frame1 = NewFrame(this, "Frame1");
-    Text1 = NewLogText(Frame1);
-    auto* textLayout = new QVBoxLayout(Frame1);
+    textFrame_ = NewFrame(this, "Frame1");
+    logText_ = NewLogText(textFrame_);
+    auto* textLayout = new QVBoxLayout(textFrame_);
     textLayout->setContentsMargins(0, 0, 0, 0);
-    textLayout->addWidget(Text1);
-    Text1->setMinimumSize(ui::Px(6000), ui::Px(5400));
+    textLayout->addWidget(logText_);
+    logText_->setMinimumSize(ui::Px(6000), ui::Px(5400));
 
-    Command1 = NewButton(this, "&Done", "Command1");
+    doneButton_ = NewButton(this, "&Done", "Command1");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Image1, 0, 0, Qt::AlignTop | Qt::AlignLeft);
-    grid->addWidget(Label1, 0, 1, 1, 2);
-    grid->addWidget(Frame2, 1, 0, 1, 2);
-    grid->addWidget(Frame1, 1, 2);
-    grid->addWidget(Command1, 2, 2, Qt::AlignRight);
+    grid->addWidget(iconPicture_, 0, 0, Qt::AlignTop | Qt::AlignLeft);
+    grid->addWidget(introLabel_, 0, 1, 1, 2);
+    grid->addWidget(listsFrame_, 1, 0, 1, 2);
+    grid->addWidget(textFrame_, 1, 2);
+    grid->addWidget(doneButton_, 2, 2, Qt::AlignRight);
     setFixedSize(sizeHint());
 }
 
 void FrmLog::setStartingFolder() {
     const QString folder = StartingFolder(testPath_);
     // A folder that is gone leaves the lists where they were.
-    Dir3->setPath(folder);
+    folderList_->setPath(folder);
     {
-        const QSignalBlocker quiet(Drive3);  // the drive follows the folder, not the reverse
-        Drive3->selectDriveOf(Dir3->path());
+        const QSignalBlocker quiet(driveList_);  // the drive follows the folder, not the reverse
+        driveList_->selectDriveOf(folderList_->path());
     }
-    File3->setPath(Dir3->path());
+    fileList_->setPath(folderList_->path());
 }
 
 void FrmLog::driveChosen(const QString& mountPoint) {
     // A drive that cannot be read is ignored: the folder list stays where it was.
-    if (Dir3->setPath(CurrentFolderOfDrive(mountPoint))) File3->setPath(Dir3->path());
+    if (folderList_->setPath(CurrentFolderOfDrive(mountPoint)))
+        fileList_->setPath(folderList_->path());
 }
 
 void FrmLog::ShowScoreLog(const QString& fileName) {
-    Text1->clear();
-    const std::string path = JoinPath(ui::ToPath(File3->path()), ui::ToPath(fileName));
+    logText_->clear();
+    const std::string path = JoinPath(ui::ToPath(fileList_->path()), ui::ToPath(fileName));
     QString text;
     // Room for the text at once (a block takes about 130 characters), up to the size
     // of a long log: a file's length alone never reserves more.
@@ -191,7 +192,7 @@ void FrmLog::ShowScoreLog(const QString& fileName) {
         path, kRecordsPerParagraph, [&text](const std::string& piece) { AppendParagraph(piece, &text); },
         reader_);
     // The whole text at once: a long log is taken in once, not line by line.
-    Text1->setPlainText(text);
+    logText_->setPlainText(text);
     if (!log.complete) ui::services().dialogs->message(this, QString::fromLatin1(kLogReadError));
 }
 

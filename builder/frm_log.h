@@ -42,7 +42,7 @@ public slots:
     // The test at hand: the one last created or opened, empty before.
     void setTestPath(const std::string& testPath);
     void driveChosen(const QString& mountPoint);  // another drive in Drive3
-    // Shows every record of `fileName` in File3's folder, replacing the text; a log
+    // Shows every record of `fileName` in the file list's folder, replacing the text; a log
     // that cannot be read keeps the blocks read before the failure and shows a message.
     void ShowScoreLog(const QString& fileName);
 
@@ -60,15 +60,15 @@ private:
     std::string testPath_;
     bool closed_ = false;
 
-    ui::PictureBox* Image1;
-    QLabel* Label1;
-    QFrame* Frame2;
-    ui::DriveComboBox* Drive3;
-    ui::FolderListBox* Dir3;
-    ui::FileListBox* File3;
-    QFrame* Frame1;
-    QPlainTextEdit* Text1;
-    QPushButton* Command1;
+    ui::PictureBox* iconPicture_;
+    QLabel* introLabel_;
+    QFrame* listsFrame_;
+    ui::DriveComboBox* driveList_;
+    ui::FolderListBox* folderList_;
+    ui::FileListBox* fileList_;
+    QFrame* textFrame_;
+    QPlainTextEdit* logText_;
+    QPushButton* doneButton_;
 };
 
 }  // namespace quorvel::builder

@@ -31,82 +31,85 @@ FrmNewTest::FrmNewTest(const QString& testsFolder, QWidget* parent) : QWidget(pa
     setObjectName("frmNewTest");
     setWindowTitle(kCaption);
 
-    Label4 = NewLabel(this,
-                      "You are about to create a new test. First, fill out the following fields, "
-                      "then click the [Next] button. To cancel, click the [Cancel] button",
-                      "Label4");
-    Label4->setWordWrap(true);
-    Label5 = NewLabel(this, "Location of Test (path/directory)", "Label5");
-    Text4 = NewNamedBox(this, Label5, "Text4");
-    Text4->setReadOnly(true);
-    Command3 = NewButton(this, "&Browse", "Command3");
-    Label1 = NewLabel(this, "Name of Test", "Label1");
-    Text1 = NewNamedBox(this, Label1, "Text1");
-    Label2 = NewLabel(this, "Your Name", "Label2");
-    Text2 = NewNamedBox(this, Label2, "Text2");
+    introLabel_ = NewLabel(this,
+                           "You are about to create a new test. First, fill out the following "
+                           "fields, then click the [Next] button. To cancel, click the [Cancel] "
+                           "button",
+                           "Label4");
+    introLabel_->setWordWrap(true);
+    locationLabel_ = NewLabel(this, "Location of Test (path/directory)", "Label5");
+    locationEdit_ = NewNamedBox(this, locationLabel_, "Text4");
+    locationEdit_->setReadOnly(true);
+    browseButton_ = NewButton(this, "&Browse", "Command3");
+    nameLabel_ = NewLabel(this, "Name of Test", "Label1");
+    nameEdit_ = NewNamedBox(this, nameLabel_, "Text1");
+    ownerLabel_ = NewLabel(this, "Your Name", "Label2");
+    ownerEdit_ = NewNamedBox(this, ownerLabel_, "Text2");
     // An owner of 197 characters still fits its field once the test is encrypted.
-    Text2->setMaxLength(197);
-    Label3 = NewLabel(this, "Password", "Label3");
-    Text3 = NewNamedBox(this, Label3, "Text3");
-    Text3->setMaxLength(10);
-    Command2 = NewButton(this, "&Cancel", "Command2");
-    Command1 = NewButton(this, "&Next", "Command1");
-    Command1->setDefault(true);
+    ownerEdit_->setMaxLength(197);
+    passwordLabel_ = NewLabel(this, "Password", "Label3");
+    passwordEdit_ = NewNamedBox(this, passwordLabel_, "Text3");
+    passwordEdit_->setMaxLength(10);
+    cancelButton_ = NewButton(this, "&Cancel", "Command2");
+    nextButton_ = NewButton(this, "&Next", "Command1");
+    nextButton_->setDefault(true);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label4, 0, 0, 1, 3);
-    grid->addWidget(Label5, 1, 0, 1, 3);
-    grid->addWidget(Text4, 2, 0, 1, 2);
-    grid->addWidget(Command3, 2, 2);
+    grid->addWidget(introLabel_, 0, 0, 1, 3);
+    grid->addWidget(locationLabel_, 1, 0, 1, 3);
+    grid->addWidget(locationEdit_, 2, 0, 1, 2);
+    grid->addWidget(browseButton_, 2, 2);
     int row = 3;
-    const std::pair<QLabel*, QLineEdit*> rows[] = {{Label1, Text1}, {Label2, Text2}, {Label3, Text3}};
+    const std::pair<QLabel*, QLineEdit*> rows[] = {
+        {nameLabel_, nameEdit_}, {ownerLabel_, ownerEdit_}, {passwordLabel_, passwordEdit_}};
     for (const auto& [label, box] : rows) {
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1, 1, 2);
         ++row;
     }
-    grid->addWidget(Command2, row, 1, Qt::AlignRight);
-    grid->addWidget(Command1, row, 2);
+    grid->addWidget(cancelButton_, row, 1, Qt::AlignRight);
+    grid->addWidget(nextButton_, row, 2);
     grid->setColumnMinimumWidth(1, ui::Px(3600));
-    Label4->setMinimumWidth(ui::Px(6000));
+    introLabel_->setMinimumWidth(ui::Px(6000));
 
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, Text3);
-    setTabOrder(Text3, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Text4);
-    setTabOrder(Text4, Command3);
-    Text1->setFocus();
+    setTabOrder(nameEdit_, ownerEdit_);
+    setTabOrder(ownerEdit_, passwordEdit_);
+    setTabOrder(passwordEdit_, nextButton_);
+    setTabOrder(nextButton_, cancelButton_);
+    setTabOrder(cancelButton_, locationEdit_);
+    setTabOrder(locationEdit_, browseButton_);
+    nameEdit_->setFocus();
 
-    Text1->installEventFilter(this);
-    connect(Command3, &QPushButton::clicked, this, &FrmNewTest::browse);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    connect(Command1, &QPushButton::clicked, this, &FrmNewTest::createTest);
+    nameEdit_->installEventFilter(this);
+    connect(browseButton_, &QPushButton::clicked, this, &FrmNewTest::browse);
+    connect(cancelButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(nextButton_, &QPushButton::clicked, this, &FrmNewTest::createTest);
 
-    Text4->setText(testsFolder);
+    locationEdit_->setText(testsFolder);
     setFixedSize(sizeHint());
 }
 
 bool FrmNewTest::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1 && event->type() == QEvent::KeyRelease)
-        setWindowTitle(QStringLiteral("%1 : %2").arg(kCaption, Text1->text()));
+    if (watched == nameEdit_ && event->type() == QEvent::KeyRelease)
+        setWindowTitle(QStringLiteral("%1 : %2").arg(kCaption, nameEdit_->text()));
     return QWidget::eventFilter(watched, event);
 }
 
 void FrmNewTest::keyPressEvent(QKeyEvent* event) {
-    if (!PressDefaultButton(event, Command1)) QWidget::keyPressEvent(event);
+    if (!PressDefaultButton(event, nextButton_)) QWidget::keyPressEvent(event);
 }
 
 FrmDirBox* FrmNewTest::folderPicker() const { return picker_; }
 
-void FrmNewTest::setLocation(const QString& folder) { Text4->setText(folder); }
+void FrmNewTest::setLocation(const QString& folder) { locationEdit_->setText(folder); }
 
 void FrmNewTest::setImportedQuestions(std::vector<QuestionValues> questions) {
     imported_ = std::move(questions);
-    Label4->setText(QStringLiteral("You are about to create a new test from %1 imported questions. First, fill "
-                                   "out the following fields, then click the [Next] button. To cancel, click "
-                                   "the [Cancel] button")
-                        .arg(imported_.size()));
+    introLabel_->setText(QStringLiteral("You are about to create a new test from %1 imported "
+                                        "questions. First, fill out the following fields, then "
+                                        "click the [Next] button. To cancel, click the [Cancel] "
+                                        "button")
+                             .arg(imported_.size()));
     setFixedSize(sizeHint());  // the longer text takes another line
 }
 
@@ -137,16 +140,16 @@ void FrmNewTest::browse() {
 void FrmNewTest::showMessage(const QString& text) { ui::services().dialogs->message(this, text); }
 
 void FrmNewTest::createTest() {
-    const std::string name = ui::ToPath(Text1->text());
-    const std::string owner = ui::ToFileText(Text2->text());
-    const std::string password = ui::ToFileText(Text3->text());
+    const std::string name = ui::ToPath(nameEdit_->text());
+    const std::string owner = ui::ToFileText(ownerEdit_->text());
+    const std::string password = ui::ToFileText(passwordEdit_->text());
     if (const std::string refusal = NewTestRefusal(name, owner, password); !refusal.empty()) {
         showMessage(QString::fromStdString(refusal));
         return;
     }
-    const std::string folder = ui::ToPath(Text4->text());
+    const std::string folder = ui::ToPath(locationEdit_->text());
     const std::string test = NewTestPath(folder, name);
-    emit folderChosen(Text4->text());
+    emit folderChosen(locationEdit_->text());
     emit testChosen(ui::FromPath(test));
 
     const NewTestResult result = CreateNewTest(folder, name, owner, password);

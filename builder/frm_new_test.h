@@ -51,18 +51,18 @@ protected:
 private:
     void showMessage(const QString& text);
 
-    QLabel* Label4;
-    QLabel* Label5;
-    QLineEdit* Text4;
-    QPushButton* Command3;
-    QLabel* Label1;
-    QLineEdit* Text1;
-    QLabel* Label2;
-    QLineEdit* Text2;
-    QLabel* Label3;
-    QLineEdit* Text3;
-    QPushButton* Command2;
-    QPushButton* Command1;
+    QLabel* introLabel_;
+    QLabel* locationLabel_;
+    QLineEdit* locationEdit_;
+    QPushButton* browseButton_;
+    QLabel* nameLabel_;
+    QLineEdit* nameEdit_;
+    QLabel* ownerLabel_;
+    QLineEdit* ownerEdit_;
+    QLabel* passwordLabel_;
+    QLineEdit* passwordEdit_;
+    QPushButton* cancelButton_;
+    QPushButton* nextButton_;
     QPointer<FrmDirBox> picker_;
     std::vector<QuestionValues> imported_;
 };

@@ -69,143 +69,146 @@ FrmPrintSetup::FrmPrintSetup(const QString& testsFolder, QWidget* parent)
     font.setBold(true);
     setFont(font);
 
-    Label1 = NewLabel(this, "Test to Print", "Label1");
-    txtTest = NewNamedBox(this, Label1, "txtTest");
-    Command1 = NewButton(this, "&Browse", "Command1");
-    Label2 = NewLabel(this, "Owner", "Label2");
-    txtCreator = NewNamedBox(this, Label2, "txtCreator");
-    Label3 = NewLabel(this, "Password", "Label3");
-    txtPassword = NewNamedBox(this, Label3, "txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
+    testLabel_ = NewLabel(this, "Test to Print", "Label1");
+    testEdit_ = NewNamedBox(this, testLabel_, "txtTest");
+    browseButton_ = NewButton(this, "&Browse", "Command1");
+    ownerLabel_ = NewLabel(this, "Owner", "Label2");
+    ownerEdit_ = NewNamedBox(this, ownerLabel_, "txtCreator");
+    passwordLabel_ = NewLabel(this, "Password", "Label3");
+    passwordEdit_ = NewNamedBox(this, passwordLabel_, "txtPassword");
+    passwordEdit_->setEchoMode(QLineEdit::Password);
     buildTestContent();
     buildFontFrame();
-    Command2 = NewButton(this, "&Print", "Command2");
-    Command2->setDefault(true);
-    Command3 = NewButton(this, "&Cancel", "Command3");
+    printButton_ = NewButton(this, "&Print", "Command2");
+    printButton_->setDefault(true);
+    cancelButton_ = NewButton(this, "&Cancel", "Command3");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0, 1, 2);
-    grid->addWidget(txtTest, 1, 0, 1, 2);
-    grid->addWidget(Command1, 1, 2);
-    grid->addWidget(Label2, 2, 0);
-    grid->addWidget(Label3, 2, 1);
-    grid->addWidget(txtCreator, 3, 0);
-    grid->addWidget(txtPassword, 3, 1);
-    grid->addWidget(Frame1, 4, 0, 1, 3);
-    grid->addWidget(Frame2, 5, 0, 1, 3);
+    grid->addWidget(testLabel_, 0, 0, 1, 2);
+    grid->addWidget(testEdit_, 1, 0, 1, 2);
+    grid->addWidget(browseButton_, 1, 2);
+    grid->addWidget(ownerLabel_, 2, 0);
+    grid->addWidget(passwordLabel_, 2, 1);
+    grid->addWidget(ownerEdit_, 3, 0);
+    grid->addWidget(passwordEdit_, 3, 1);
+    grid->addWidget(contentGroup_, 4, 0, 1, 3);
+    grid->addWidget(fontGroup_, 5, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Command2);
-    buttons->addWidget(Command3);
+    buttons->addWidget(printButton_);
+    buttons->addWidget(cancelButton_);
     grid->addLayout(buttons, 6, 0, 1, 3);
-    txtTest->setMinimumWidth(ui::Px(5000));
+    testEdit_->setMinimumWidth(ui::Px(5000));
 
-    setTabOrder(txtTest, Command1);
-    setTabOrder(Command1, txtCreator);
-    setTabOrder(txtCreator, txtPassword);
-    setTabOrder(txtPassword, Check1);
-    setTabOrder(Check1, Check2);
-    setTabOrder(Check2, Check3);
-    setTabOrder(Check3, Option1);
-    setTabOrder(Option1, Option2);
-    setTabOrder(Option2, Combo2);
-    setTabOrder(Combo2, list1);
-    setTabOrder(list1, Combo1);
-    setTabOrder(Combo1, Command2);
-    setTabOrder(Command2, Command3);
+    setTabOrder(testEdit_, browseButton_);
+    setTabOrder(browseButton_, ownerEdit_);
+    setTabOrder(ownerEdit_, passwordEdit_);
+    setTabOrder(passwordEdit_, questionHeadingsBox_);
+    setTabOrder(questionHeadingsBox_, italicAnswersBox_);
+    setTabOrder(italicAnswersBox_, explanationsBox_);
+    setTabOrder(explanationsBox_, wholeTestButton_);
+    setTabOrder(wholeTestButton_, firstQuestionsButton_);
+    setTabOrder(firstQuestionsButton_, countList_);
+    setTabOrder(countList_, fontList_);
+    setTabOrder(fontList_, sizeList_);
+    setTabOrder(sizeList_, printButton_);
+    setTabOrder(printButton_, cancelButton_);
 
-    connect(Command1, &QPushButton::clicked, this, &FrmPrintSetup::browse);
-    connect(Command2, &QPushButton::clicked, this, &FrmPrintSetup::printTest);
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(browseButton_, &QPushButton::clicked, this, &FrmPrintSetup::browse);
+    connect(printButton_, &QPushButton::clicked, this, &FrmPrintSetup::printTest);
+    connect(cancelButton_, &QPushButton::clicked, this, &QWidget::close);
 
-    txtTest->setFocus();
+    testEdit_->setFocus();
     setFixedSize(sizeHint());
 }
 
 void FrmPrintSetup::buildTestContent() {
-    Frame1 = new QGroupBox("TEST CONTENT", this);
-    Frame1->setObjectName("Frame1");
-    Check1 = NewCaptioned<QCheckBox>(Frame1, "Print \"QUESTION #X\" for each question.", "Check1");
-    Check1->setChecked(true);
-    Check2 = NewCaptioned<QCheckBox>(Frame1, "Display the correct answer in ITALICS", "Check2");
-    Check3 = NewCaptioned<QCheckBox>(Frame1, "Print the Explanation ", "Check3");
-    Option1 = NewCaptioned<QRadioButton>(Frame1, "Print entire test", "Option1");
-    Option1->setChecked(true);
-    Option2 = NewCaptioned<QRadioButton>(Frame1, "Print only this # questions", "Option2");
-    Combo2 = NewEditableList(Frame1, "Combo2", "Number of questions to print");
-    Combo2->setEnabled(false);
+    contentGroup_ = new QGroupBox("TEST CONTENT", this);
+    contentGroup_->setObjectName("Frame1");
+    questionHeadingsBox_ = NewCaptioned<QCheckBox>(
+        contentGroup_, "Print \"QUESTION #X\" for each question.", "Check1");
+    questionHeadingsBox_->setChecked(true);
+    italicAnswersBox_ = NewCaptioned<QCheckBox>(contentGroup_,
+                                                "Display the correct answer in ITALICS", "Check2");
+    explanationsBox_ = NewCaptioned<QCheckBox>(contentGroup_, "Print the Explanation ", "Check3");
+    wholeTestButton_ = NewCaptioned<QRadioButton>(contentGroup_, "Print entire test", "Option1");
+    wholeTestButton_->setChecked(true);
+    firstQuestionsButton_ =
+        NewCaptioned<QRadioButton>(contentGroup_, "Print only this # questions", "Option2");
+    countList_ = NewEditableList(contentGroup_, "Combo2", "Number of questions to print");
+    countList_->setEnabled(false);
 
-    auto* layout = new QGridLayout(Frame1);
-    layout->addWidget(Check1, 0, 0, 1, 2);
-    layout->addWidget(Check2, 1, 0, 1, 2);
-    layout->addWidget(Check3, 2, 0, 1, 2);
-    layout->addWidget(Option1, 3, 0, 1, 2);
-    layout->addWidget(Option2, 4, 0);
-    layout->addWidget(Combo2, 4, 1);
+    auto* layout = new QGridLayout(contentGroup_);
+    layout->addWidget(questionHeadingsBox_, 0, 0, 1, 2);
+    layout->addWidget(italicAnswersBox_, 1, 0, 1, 2);
+    layout->addWidget(explanationsBox_, 2, 0, 1, 2);
+    layout->addWidget(wholeTestButton_, 3, 0, 1, 2);
+    layout->addWidget(firstQuestionsButton_, 4, 0);
+    layout->addWidget(countList_, 4, 1);
 
     // The count list is for "Print only this # questions" alone.
-    connect(Option2, &QRadioButton::toggled, Combo2, &QWidget::setEnabled);
+    connect(firstQuestionsButton_, &QRadioButton::toggled, countList_, &QWidget::setEnabled);
 }
 
 void FrmPrintSetup::buildFontFrame() {
-    Frame2 = new QGroupBox("PRINTER FONT", this);
-    Frame2->setObjectName("Frame2");
-    Label4 = NewLabel(Frame2, "Font", "Label4");
-    list1 = NewEditableList(Frame2, "list1", "Font");
-    Label4->setBuddy(list1);
-    Label5 = NewLabel(Frame2, "Size", "Label5");
-    Combo1 = NewEditableList(Frame2, "Combo1", "Size");
-    Label5->setBuddy(Combo1);
-    Label6 = NewLabel(Frame2, "Adjust the Font properties to meet your desired printed result.",
-                      "Label6");
-    Label6->setWordWrap(true);
+    fontGroup_ = new QGroupBox("PRINTER FONT", this);
+    fontGroup_->setObjectName("Frame2");
+    fontLabel_ = NewLabel(fontGroup_, "Font", "Label4");
+    fontList_ = NewEditableList(fontGroup_, "list1", "Font");
+    fontLabel_->setBuddy(fontList_);
+    sizeLabel_ = NewLabel(fontGroup_, "Size", "Label5");
+    sizeList_ = NewEditableList(fontGroup_, "Combo1", "Size");
+    sizeLabel_->setBuddy(sizeList_);
+    fontNoteLabel_ = NewLabel(
+        fontGroup_, "Adjust the Font properties to meet your desired printed result.", "Label6");
+    fontNoteLabel_->setWordWrap(true);
 
     // Load: the printer's fonts with no name chosen, and the sizes 8 to 48 at 12.
-    list1->addItems(ui::services().printer->fontNames());
-    list1->setCurrentIndex(-1);
-    list1->setEditText(QString());
-    Combo1->addItems(Numbers(8, 48));
-    Combo1->setCurrentIndex(Combo1->findText("12"));
+    fontList_->addItems(ui::services().printer->fontNames());
+    fontList_->setCurrentIndex(-1);
+    fontList_->setEditText(QString());
+    sizeList_->addItems(Numbers(8, 48));
+    sizeList_->setCurrentIndex(sizeList_->findText("12"));
 
-    auto* layout = new QGridLayout(Frame2);
-    layout->addWidget(Label4, 0, 0);
-    layout->addWidget(list1, 1, 0);
-    layout->addWidget(Label5, 0, 1);
-    layout->addWidget(Combo1, 1, 1);
-    layout->addWidget(Label6, 2, 0, 1, 2);
+    auto* layout = new QGridLayout(fontGroup_);
+    layout->addWidget(fontLabel_, 0, 0);
+    layout->addWidget(fontList_, 1, 0);
+    layout->addWidget(sizeLabel_, 0, 1);
+    layout->addWidget(sizeList_, 1, 1);
+    layout->addWidget(fontNoteLabel_, 2, 0, 1, 2);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 1);
 }
 
 PrintSetup FrmPrintSetup::setup() const {
     PrintSetup s;
-    s.testPath = txtTest->text();
-    s.owner = txtCreator->text();
-    s.password = txtPassword->text();
-    s.questionHeadings = Check1->isChecked();
-    s.italicAnswers = Check2->isChecked();
-    s.explanations = Check3->isChecked();
-    s.onlyFirst = Option2->isChecked();
-    s.count = Combo2->currentText();
-    s.fontName = list1->currentText();
-    s.fontSize = Combo1->currentText();
+    s.testPath = testEdit_->text();
+    s.owner = ownerEdit_->text();
+    s.password = passwordEdit_->text();
+    s.questionHeadings = questionHeadingsBox_->isChecked();
+    s.italicAnswers = italicAnswersBox_->isChecked();
+    s.explanations = explanationsBox_->isChecked();
+    s.onlyFirst = firstQuestionsButton_->isChecked();
+    s.count = countList_->currentText();
+    s.fontName = fontList_->currentText();
+    s.fontSize = sizeList_->currentText();
     return s;
 }
 
 FrmFindTest* FrmPrintSetup::findTestForm() const { return findTest_; }
 
 void FrmPrintSetup::takeTest(const QString& path) {
-    txtTest->setText(path);
+    testEdit_->setText(path);
     if (path.isEmpty()) return;
     const std::optional<long> questions = OfferedQuestionCount(ui::ToPath(path));
     if (!questions) return;
-    Combo2->clear();
-    Combo2->addItems(Numbers(1, *questions));
-    Combo2->setCurrentIndex(-1);  // offered, none chosen
+    countList_->clear();
+    countList_->addItems(Numbers(1, *questions));
+    countList_->setCurrentIndex(-1);  // offered, none chosen
 }
 
 void FrmPrintSetup::printTest() {
-    const QString folder = ui::FromPath(DirectoryOf(ui::ToPath(txtTest->text())));
+    const QString folder = ui::FromPath(DirectoryOf(ui::ToPath(testEdit_->text())));
     std::string refusal;
     {
         const WaitCursor wait;
@@ -236,7 +239,7 @@ void FrmPrintSetup::browse() {
 void FrmPrintSetup::setTestsFolder(const QString& folder) { testsFolder_ = folder; }
 
 void FrmPrintSetup::keyPressEvent(QKeyEvent* event) {
-    if (!PressDefaultButton(event, Command2)) QWidget::keyPressEvent(event);
+    if (!PressDefaultButton(event, printButton_)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace quorvel::builder

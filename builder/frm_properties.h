@@ -10,18 +10,17 @@
 #include "open_test.h"
 #include "test_properties.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QRadioButton;
-class QScrollBar;
 class QTabWidget;
 
 namespace quorvel::builder {
 
 class FrmAddFile;
+class PropertiesAdvancedTab;
+class PropertiesDependenciesTab;
+class PropertiesFeaturesTab;
+class PropertiesGeneralTab;
+class PropertiesScoringTab;
 struct DependencyOutcome;
 
 class FrmProperties : public QWidget {
@@ -68,61 +67,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* buildGeneralTab();
-    QWidget* buildFeaturesTab();
-    QWidget* buildScoringTab();
-    QWidget* buildAdvancedTab();
-    QWidget* buildDependenciesTab();
     void connectEvents();
     void setTabOrders();
 
     void showValues(const PropertiesValues& values);
-    void updateEnabled();
     void showInstructionsToggled(bool on);
     void showAddFileView();
     void removeSelectedDependency();
     void showOutcome(const DependencyOutcome& outcome);
 
-    QTabWidget* SSTab1;
-    QPushButton* Command1;
-    // General
-    QLineEdit* txtOwner;
-    QLineEdit* txtPassword;
-    QPushButton* cmdShowPassword;
-    QRadioButton* optShuffle;
-    QRadioButton* optNoShuffle;
-    QCheckBox* chkDontShuffle;
-    QCheckBox* chkSameNumQs;
-    QLabel* lblNumOfQs;
-    QScrollBar* scrNumOfQs;
-    QCheckBox* chkNoIdReq;
-    // Features
-    QCheckBox* chkAllowPrint;
-    QCheckBox* chkAllowSelectNumQs;
-    QCheckBox* chkAllowExit;
-    QCheckBox* chkAllowViewRealTimeScore;
-    QCheckBox* chkAllowEndScore;
-    // Scoring/Interface
-    QLabel* Label5;
-    QScrollBar* VScroll1;
-    QCheckBox* chkCorrect[4];
-    QCheckBox* chkIncorrect[4];
-    QCheckBox* chkShowInstructions;
-    QLineEdit* txtInstructionsFileName;
-    QPushButton* cmdEdit;
-    // Advanced
-    QCheckBox* chkTimeLimit;
-    QLabel* lblSecondsPerQ;
-    QScrollBar* scrSecondsPerQ;
-    QCheckBox* chkEncrypt;
-    // Dependencies
-    QListWidget* lstDependancies;
-    QPushButton* cmdAdd;
-    QPushButton* cmdRemove;
+    QTabWidget* tabs_;
+    PropertiesGeneralTab* generalTab_;
+    PropertiesFeaturesTab* featuresTab_;
+    PropertiesScoringTab* scoringTab_;
+    PropertiesAdvancedTab* advancedTab_;
+    PropertiesDependenciesTab* dependenciesTab_;
+    QPushButton* saveButton_;
 
-    // The check boxes of Options 1 to 11, [0] being option 1.
-    std::array<QCheckBox*, 11> optionBoxes_{};
-    QPointer<FrmAddFile> addFile_;
+    QPointer<FrmAddFile> addFileView_;
     SharedTest test_;
     bool loaded_ = false;
 };

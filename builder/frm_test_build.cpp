@@ -89,8 +89,8 @@ FrmTestBuild::FrmTestBuild(SharedTest test, QWidget* parent)
 void FrmTestBuild::buildControls() {
     setFixedSize(Px(9120), Px(7080));
 
-    Label1 = MakeLabel(this, "Label1", "Question style");
-    Label1->setGeometry(Px(120), Px(120), Px(1500), Px(375));
+    kindLabel_ = MakeLabel(this, "Label1", "Question style");
+    kindLabel_->setGeometry(Px(120), Px(120), Px(1500), Px(375));
     kindGroup_ = new QButtonGroup(this);
     kindGroup_->setExclusive(true);
     const char* kindCaptions[3] = {"True/False", "Typed Answer", "Multiple Choice"};
@@ -105,23 +105,23 @@ void FrmTestBuild::buildControls() {
     }
     connect(kindGroup_, &QButtonGroup::idClicked, this, &FrmTestBuild::kindClicked);
 
-    txtQuestion = TextBox(this, "txtQuestion", "Question");
-    txtQuestion->setGeometry(Px(960), Px(660), Px(8040), Px(1140));
-    Label3 = MarkLetter(this, "Label3", "Q", txtQuestion);
-    Label3->setGeometry(Px(120), Px(660), Px(720), Px(720));
-    lblQuestionNumber = MakeLabel(this, "lblQuestionNumber", "");
-    lblQuestionNumber->setAlignment(Qt::AlignCenter);
-    lblQuestionNumber->setGeometry(Px(120), Px(1440), Px(720), Px(300));
+    questionBox_ = TextBox(this, "txtQuestion", "Question");
+    questionBox_->setGeometry(Px(960), Px(660), Px(8040), Px(1140));
+    questionLetter_ = MarkLetter(this, "Label3", "Q", questionBox_);
+    questionLetter_->setGeometry(Px(120), Px(660), Px(720), Px(720));
+    numberLabel_ = MakeLabel(this, "lblQuestionNumber", "");
+    numberLabel_->setAlignment(Qt::AlignCenter);
+    numberLabel_->setGeometry(Px(120), Px(1440), Px(720), Px(300));
 
     buildChoiceRows();
 
-    txtExplain = TextBox(this, "txtExplain", "Explanation");
-    txtExplain->setGeometry(Px(960), Px(4980), Px(8040), Px(1140));
-    Label9 = MakeLabel(this, "Label9", "Explanation");
-    Label9->setBuddy(txtExplain);
-    Label9->setGeometry(Px(960), Px(4680), Px(3000), Px(255));
-    Label2_1 = MarkLetter(this, "Label2_1", "E", txtExplain);
-    Label2_1->setGeometry(Px(120), Px(4980), Px(720), Px(720));
+    explanationBox_ = TextBox(this, "txtExplain", "Explanation");
+    explanationBox_->setGeometry(Px(960), Px(4980), Px(8040), Px(1140));
+    explanationLabel_ = MakeLabel(this, "Label9", "Explanation");
+    explanationLabel_->setBuddy(explanationBox_);
+    explanationLabel_->setGeometry(Px(960), Px(4680), Px(3000), Px(255));
+    explanationLetter_ = MarkLetter(this, "Label2_1", "E", explanationBox_);
+    explanationLetter_->setGeometry(Px(120), Px(4980), Px(720), Px(720));
 
     buildMoveButtons();
 }
@@ -131,54 +131,55 @@ void FrmTestBuild::buildChoiceRows() {
     markGroup_->setExclusive(true);
     for (int i = 0; i < 5; ++i) {
         const int top = 1920 + i * 540;
-        choices_[i] = TextBox(this, QStringLiteral("txtChoice%1").arg(i + 1), QStringLiteral("Choice %1").arg(i + 1));
-        choices_[i]->setGeometry(Px(960), Px(top), Px(6600), Px(480));
+        choiceBoxes_[i] = TextBox(this, QStringLiteral("txtChoice%1").arg(i + 1),
+                                  QStringLiteral("Choice %1").arg(i + 1));
+        choiceBoxes_[i]->setGeometry(Px(960), Px(top), Px(6600), Px(480));
         auto* mark = MakeButton(this, "", "< Correct");
         mark->setObjectName(QStringLiteral("Option%1").arg(i + 4));
         mark->setAccessibleName(QStringLiteral("Choice %1 is correct").arg(i + 1));
         mark->setCheckable(true);
         mark->setGeometry(Px(7680), Px(top), Px(1320), Px(480));
         markGroup_->addButton(mark, i);
-        marks_[i] = mark;
+        markButtons_[i] = mark;
     }
     connect(markGroup_, &QButtonGroup::idClicked, this, &FrmTestBuild::markCorrect);
-    Label2_0 = MarkLetter(this, "Label2_0", "A", choices_[0]);
-    Label2_0->setGeometry(Px(120), Px(1920), Px(720), Px(720));
+    choicesLetter_ = MarkLetter(this, "Label2_0", "A", choiceBoxes_[0]);
+    choicesLetter_->setGeometry(Px(120), Px(1920), Px(720), Px(720));
 }
 
 void FrmTestBuild::buildMoveButtons() {
     const int top = 6360, height = 480;
-    Command7 = MakeButton(this, "Command7", "<<");
-    Command7->setToolTip("Go to first question");
-    Command7->setAccessibleName("First question");
-    Command7->setGeometry(Px(960), Px(top), Px(540), Px(height));
-    Command3 = MakeButton(this, "Command3", "< Back");
-    Command3->setGeometry(Px(1560), Px(top), Px(960), Px(height));
-    Label11 = MakeLabel(this, "Label11", "");
-    Label11->setAlignment(Qt::AlignCenter);
-    Label11->setGeometry(Px(2580), Px(top), Px(1440), Px(height));
-    Command1 = MakeButton(this, "Command1", "Next >");
-    Command1->setGeometry(Px(4080), Px(top), Px(960), Px(height));
-    Command8 = MakeButton(this, "Command8", ">>");
-    Command8->setToolTip("go to last question");
-    Command8->setAccessibleName("Last question");
-    Command8->setGeometry(Px(5100), Px(top), Px(540), Px(height));
-    Command4 = MakeButton(this, "Command4", "Save");
-    Command4->setGeometry(Px(5820), Px(top), Px(960), Px(height));
-    cmdDelete = MakeButton(this, "cmdDelete", "De&lete");
-    cmdDelete->setToolTip("Delete this question");
-    cmdDelete->setAccessibleName("Delete this question");
-    cmdDelete->setGeometry(Px(6840), Px(top), Px(1080), Px(height));
-    Command2 = MakeButton(this, "Command2", "&Done");
-    Command2->setGeometry(Px(8040), Px(top), Px(960), Px(height));
+    firstButton_ = MakeButton(this, "Command7", "<<");
+    firstButton_->setToolTip("Go to first question");
+    firstButton_->setAccessibleName("First question");
+    firstButton_->setGeometry(Px(960), Px(top), Px(540), Px(height));
+    backButton_ = MakeButton(this, "Command3", "< Back");
+    backButton_->setGeometry(Px(1560), Px(top), Px(960), Px(height));
+    counterLabel_ = MakeLabel(this, "Label11", "");
+    counterLabel_->setAlignment(Qt::AlignCenter);
+    counterLabel_->setGeometry(Px(2580), Px(top), Px(1440), Px(height));
+    nextButton_ = MakeButton(this, "Command1", "Next >");
+    nextButton_->setGeometry(Px(4080), Px(top), Px(960), Px(height));
+    lastButton_ = MakeButton(this, "Command8", ">>");
+    lastButton_->setToolTip("go to last question");
+    lastButton_->setAccessibleName("Last question");
+    lastButton_->setGeometry(Px(5100), Px(top), Px(540), Px(height));
+    saveButton_ = MakeButton(this, "Command4", "Save");
+    saveButton_->setGeometry(Px(5820), Px(top), Px(960), Px(height));
+    deleteButton_ = MakeButton(this, "cmdDelete", "De&lete");
+    deleteButton_->setToolTip("Delete this question");
+    deleteButton_->setAccessibleName("Delete this question");
+    deleteButton_->setGeometry(Px(6840), Px(top), Px(1080), Px(height));
+    doneButton_ = MakeButton(this, "Command2", "&Done");
+    doneButton_->setGeometry(Px(8040), Px(top), Px(960), Px(height));
 
-    connect(Command7, &QPushButton::clicked, this, [this] { returnTo(2); });
-    connect(Command3, &QPushButton::clicked, this, [this] { returnTo(shown_); });
-    connect(Command1, &QPushButton::clicked, this, &FrmTestBuild::nextQuestion);
-    connect(Command8, &QPushButton::clicked, this, &FrmTestBuild::lastQuestion);
-    connect(Command4, &QPushButton::clicked, this, &FrmTestBuild::saveShown);
-    connect(cmdDelete, &QPushButton::clicked, this, &FrmTestBuild::deleteShownQuestion);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(firstButton_, &QPushButton::clicked, this, [this] { returnTo(2); });
+    connect(backButton_, &QPushButton::clicked, this, [this] { returnTo(shown_); });
+    connect(nextButton_, &QPushButton::clicked, this, &FrmTestBuild::nextQuestion);
+    connect(lastButton_, &QPushButton::clicked, this, &FrmTestBuild::lastQuestion);
+    connect(saveButton_, &QPushButton::clicked, this, &FrmTestBuild::saveShown);
+    connect(deleteButton_, &QPushButton::clicked, this, &FrmTestBuild::deleteShownQuestion);
+    connect(doneButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 // ---- Opening and closing ----
@@ -197,7 +198,7 @@ void FrmTestBuild::openEditor() {
     applyTrueFalse();
     refreshFieldLimits();
     if (recordCount() > 1) loadQuestion(2);
-    txtQuestion->setFocus();
+    questionBox_->setFocus();
 }
 
 void FrmTestBuild::setPropertiesView(QWidget* view) { propertiesView_ = view; }
@@ -213,10 +214,10 @@ void FrmTestBuild::closeEvent(QCloseEvent* event) {
 }
 
 void FrmTestBuild::refreshFieldLimits() {
-    txtQuestion->setMaxLength(KeptLength(sizeof(TestRecord::Question), encrypted()));
-    for (ui::LimitedTextEdit* box : choices_)
+    questionBox_->setMaxLength(KeptLength(sizeof(TestRecord::Question), encrypted()));
+    for (ui::LimitedTextEdit* box : choiceBoxes_)
         box->setMaxLength(KeptLength(sizeof(TestRecord::Choice1), encrypted()));
-    txtExplain->setMaxLength(KeptLength(sizeof(TestRecord::Explanation), encrypted()));
+    explanationBox_->setMaxLength(KeptLength(sizeof(TestRecord::Explanation), encrypted()));
 }
 
 bool FrmTestBuild::encrypted() const { return test_->EncryptionActive; }
@@ -229,10 +230,10 @@ QuestionValues FrmTestBuild::shownValues() const {
         values.kind = QuestionKind::Typed;
     else if (kindButtons_[2]->isChecked())
         values.kind = QuestionKind::MultipleChoice;
-    values.question = FileText(txtQuestion);
-    for (int i = 0; i < 5; ++i) values.choices[i] = FileText(choices_[i]);
+    values.question = FileText(questionBox_);
+    for (int i = 0; i < 5; ++i) values.choices[i] = FileText(choiceBoxes_[i]);
     values.correct = std::max(0, markGroup_->checkedId());
-    values.explanation = FileText(txtExplain);
+    values.explanation = FileText(explanationBox_);
     values.number = static_cast<std::int16_t>(std::clamp(shown_, 0, kLastNumber));
     return values;
 }
@@ -260,45 +261,45 @@ void FrmTestBuild::loadQuestion(long record) {
     // next save over the header or far past the end of the file.
     showNumber(static_cast<int>(record - 1));
     updateCounter();
-    txtExplain->setPlainText(ui::FromFileText(values.explanation));
+    explanationBox_->setPlainText(ui::FromFileText(values.explanation));
     if (outcome.kindRecognized) applyKind(values.kind);
-    for (int i = 0; i < 5; ++i) choices_[i]->setPlainText(ui::FromFileText(values.choices[i]));
+    for (int i = 0; i < 5; ++i) choiceBoxes_[i]->setPlainText(ui::FromFileText(values.choices[i]));
     if (outcome.correctFound) markCorrect(values.correct);
-    txtQuestion->setPlainText(ui::FromFileText(values.question));
+    questionBox_->setPlainText(ui::FromFileText(values.question));
     refreshFieldLimits();
 }
 
 void FrmTestBuild::resetChoices() {
     for (int i = 0; i < 5; ++i) {
-        marks_[i]->setEnabled(true);
-        marks_[i]->setVisible(true);
-        choices_[i]->setReadOnly(false);
-        choices_[i]->setEnabled(true);
-        choices_[i]->clear();
-        choices_[i]->setVisible(true);
+        markButtons_[i]->setEnabled(true);
+        markButtons_[i]->setVisible(true);
+        choiceBoxes_[i]->setReadOnly(false);
+        choiceBoxes_[i]->setEnabled(true);
+        choiceBoxes_[i]->clear();
+        choiceBoxes_[i]->setVisible(true);
     }
 }
 
 void FrmTestBuild::clearQuestion() {
-    txtQuestion->clear();
-    for (ui::LimitedTextEdit* box : choices_) box->clear();
-    txtExplain->clear();
+    questionBox_->clear();
+    for (ui::LimitedTextEdit* box : choiceBoxes_) box->clear();
+    explanationBox_->clear();
 }
 
 void FrmTestBuild::clearHighlights() {
-    for (ui::LimitedTextEdit* box : choices_) Paint(box, kWhite);
+    for (ui::LimitedTextEdit* box : choiceBoxes_) Paint(box, kWhite);
 }
 
 void FrmTestBuild::updateCounter() {
     const long stored = std::max(0L, recordCount() - 1);
-    Label11->setText(lblQuestionNumber->text() + " of " + QString::number(stored));
+    counterLabel_->setText(numberLabel_->text() + " of " + QString::number(stored));
 }
 
 void FrmTestBuild::markCorrect(int choice) {
     if (choice < 0 || choice >= 5) return;
-    marks_[choice]->setChecked(true);
+    markButtons_[choice]->setChecked(true);
     clearHighlights();
-    Paint(choices_[choice], kLightGreen);
+    Paint(choiceBoxes_[choice], kLightGreen);
 }
 
 void FrmTestBuild::applyKind(QuestionKind kind) {
@@ -315,26 +316,27 @@ void FrmTestBuild::applyTrueFalse() {
     kind_ = QuestionKind::TrueFalse;
     markCorrect(0);
     for (int i = 2; i < 5; ++i) {
-        for (QWidget* w : {static_cast<QWidget*>(choices_[i]), static_cast<QWidget*>(marks_[i])}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(choiceBoxes_[i]), static_cast<QWidget*>(markButtons_[i])}) {
             w->setEnabled(false);
             w->setVisible(false);
         }
     }
-    choices_[0]->setPlainText("TRUE");
-    choices_[1]->setPlainText("FALSE");
-    choices_[0]->setReadOnly(true);
-    choices_[1]->setReadOnly(true);
+    choiceBoxes_[0]->setPlainText("TRUE");
+    choiceBoxes_[1]->setPlainText("FALSE");
+    choiceBoxes_[0]->setReadOnly(true);
+    choiceBoxes_[1]->setReadOnly(true);
 }
 
 void FrmTestBuild::applyTyped() {
     resetChoices();
     markCorrect(0);
     for (int i = 1; i < 5; ++i) {
-        choices_[i]->setVisible(false);
-        marks_[i]->setVisible(false);
+        choiceBoxes_[i]->setVisible(false);
+        markButtons_[i]->setVisible(false);
     }
-    choices_[0]->clear();
-    marks_[0]->setChecked(true);
+    choiceBoxes_[0]->clear();
+    markButtons_[0]->setChecked(true);
     kindButtons_[1]->setChecked(true);
     kind_ = QuestionKind::Typed;
 }
@@ -368,7 +370,7 @@ bool FrmTestBuild::saveAndAdvance() {
 
 void FrmTestBuild::nextQuestion() {
     if (isBlankNewQuestion()) {  // nothing to store, and no question after it
-        txtQuestion->setFocus();
+        questionBox_->setFocus();
         return;
     }
     if (shown_ >= kLastNumber) {  // no number left for another question
@@ -380,7 +382,7 @@ void FrmTestBuild::nextQuestion() {
         loadQuestion(shown_ + 1);
     else
         applyMultipleChoice();  // a new question keeps the previous correct mark
-    txtQuestion->setFocus();
+    questionBox_->setFocus();
 }
 
 void FrmTestBuild::lastQuestion() {
@@ -391,12 +393,12 @@ void FrmTestBuild::lastQuestion() {
             clearQuestion();
             loadQuestion(count);
         }
-        txtQuestion->setFocus();
+        questionBox_->setFocus();
         return;
     }
     if (!saveAndAdvance()) return;
     loadQuestion(recordCount());
-    txtQuestion->setFocus();
+    questionBox_->setFocus();
 }
 
 void FrmTestBuild::returnTo(long record) {
@@ -405,7 +407,7 @@ void FrmTestBuild::returnTo(long record) {
     resetChoices();
     clearQuestion();
     loadQuestion(record);
-    txtQuestion->setFocus();
+    questionBox_->setFocus();
 }
 
 void FrmTestBuild::deleteShownQuestion() {
@@ -438,7 +440,7 @@ void FrmTestBuild::deleteShownQuestion() {
         loadQuestion(count);
     else
         showFirstNewQuestion();
-    txtQuestion->setFocus();
+    questionBox_->setFocus();
 }
 
 // ---- State ----
@@ -451,9 +453,10 @@ void FrmTestBuild::showFirstNewQuestion() {
 }
 
 bool FrmTestBuild::isBlankNewQuestion() const {
-    if (!txtQuestion->toPlainText().isEmpty() || !txtExplain->toPlainText().isEmpty()) return false;
+    if (!questionBox_->toPlainText().isEmpty() || !explanationBox_->toPlainText().isEmpty())
+        return false;
     if (!kindButtons_[0]->isChecked())
-        for (const ui::LimitedTextEdit* box : choices_)
+        for (const ui::LimitedTextEdit* box : choiceBoxes_)
             if (!box->isHidden() && !box->toPlainText().isEmpty()) return false;
     return shown_ + 1 > recordCount();  // not stored yet
 }
@@ -466,7 +469,7 @@ long FrmTestBuild::recordCount() const {
 
 void FrmTestBuild::showNumber(int n) {
     shown_ = n;
-    lblQuestionNumber->setText(QString::number(n));
+    numberLabel_->setText(QString::number(n));
 }
 
 }  // namespace quorvel::builder

@@ -106,31 +106,31 @@ private:
     SharedTest test_;
     std::string testPath_;
     QPointer<QWidget> propertiesView_;
-    int shown_ = 1;  // n, shown in lblQuestionNumber: question n lives in record n + 1
+    int shown_ = 1;  // n, shown in the number label: question n lives in record n + 1
     QuestionKind kind_ = QuestionKind::TrueFalse;
     TestRecord record_{};  // the working record
 
-    QLabel* Label1;
+    QLabel* kindLabel_;
     std::array<QPushButton*, 3> kindButtons_{};  // Option1..Option3
     QButtonGroup* kindGroup_;
-    QLabel* Label3;
-    ui::LimitedTextEdit* txtQuestion;
-    QLabel* lblQuestionNumber;
-    QLabel* Label2_0;
-    std::array<ui::LimitedTextEdit*, 5> choices_{};  // txtChoice1..txtChoice5
-    std::array<QPushButton*, 5> marks_{};            // Option4..Option8
+    QLabel* questionLetter_;
+    ui::LimitedTextEdit* questionBox_;
+    QLabel* numberLabel_;
+    QLabel* choicesLetter_;
+    std::array<ui::LimitedTextEdit*, 5> choiceBoxes_{};  // txtChoice1..txtChoice5
+    std::array<QPushButton*, 5> markButtons_{};          // Option4..Option8
     QButtonGroup* markGroup_;
-    QLabel* Label9;
-    QLabel* Label2_1;
-    ui::LimitedTextEdit* txtExplain;
-    QPushButton* Command7;
-    QPushButton* Command3;
-    QLabel* Label11;
-    QPushButton* Command1;
-    QPushButton* Command8;
-    QPushButton* Command4;
-    QPushButton* cmdDelete;
-    QPushButton* Command2;
+    QLabel* explanationLabel_;
+    QLabel* explanationLetter_;
+    ui::LimitedTextEdit* explanationBox_;
+    QPushButton* firstButton_;
+    QPushButton* backButton_;
+    QLabel* counterLabel_;
+    QPushButton* nextButton_;
+    QPushButton* lastButton_;
+    QPushButton* saveButton_;
+    QPushButton* deleteButton_;
+    QPushButton* doneButton_;
 };
 
 }  // namespace quorvel::builder

@@ -65,61 +65,62 @@ FrmInstructions::FrmInstructions(QWidget* parent)
 
     buildToolbar();
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName("Text1");
-    Text1->setAccessibleName("Instructions");
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->verticalScrollBar()->setAccessibleName("Scroll the instructions");
+    instructionsBox_ = new QPlainTextEdit(this);
+    instructionsBox_->setObjectName("Text1");
+    instructionsBox_->setAccessibleName("Instructions");
+    instructionsBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    instructionsBox_->verticalScrollBar()->setAccessibleName("Scroll the instructions");
     // Tab moves on to the next control, so that the keyboard reaches every one.
-    Text1->setTabChangesFocus(true);
+    instructionsBox_->setTabChangesFocus(true);
 
-    Command1 = NewButton(this, "Done", "Command1");
+    doneButton_ = NewButton(this, "Done", "Command1");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, ui::Px(120), ui::Px(120));
-    layout->addWidget(Toolbar1);
+    layout->addWidget(toolbar_);
     auto* textRow = new QVBoxLayout;
     textRow->setContentsMargins(ui::Px(120), 0, 0, 0);
-    textRow->addWidget(Text1, 1);
-    textRow->addWidget(Command1, 0, Qt::AlignRight);
+    textRow->addWidget(instructionsBox_, 1);
+    textRow->addWidget(doneButton_, 0, Qt::AlignRight);
     layout->addLayout(textRow, 1);
 
     QList<QWidget*> order;
     for (QAction* action : toolbarActions_)
-        if (!action->isSeparator()) order << Toolbar1->widgetForAction(action);
-    order << Text1 << Command1;
+        if (!action->isSeparator()) order << toolbar_->widgetForAction(action);
+    order << instructionsBox_ << doneButton_;
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { instructionsChanged_ = true; });
-    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(instructionsBox_, &QPlainTextEdit::textChanged, this,
+            [this] { instructionsChanged_ = true; });
+    connect(doneButton_, &QPushButton::clicked, this, &QWidget::close);
 
     setFixedSize(ui::Px(kViewWidth), ui::Px(kViewHeight));
 }
 
 void FrmInstructions::buildToolbar() {
-    Toolbar1 = new QToolBar("Toolbar", this);
-    Toolbar1->setObjectName("Toolbar1");
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar_ = new QToolBar("Toolbar", this);
+    toolbar_->setObjectName("Toolbar1");
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(QSize(16, 16));
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
     for (int position = 1; position <= kToolbarPositions; ++position) {
         const ToolbarPosition& p = kToolbar[position - 1];
         if (!p.caption) {
-            toolbarActions_[position - 1] = Toolbar1->addSeparator();
+            toolbarActions_[position - 1] = toolbar_->addSeparator();
             continue;
         }
-        QAction* action = Toolbar1->addAction(QIcon(ui::ToolbarImage(p.image)), p.caption);
+        QAction* action = toolbar_->addAction(QIcon(ui::ToolbarImage(p.image)), p.caption);
         action->setToolTip(p.toolTip);
         connect(action, &QAction::triggered, this, [this, position] { toolbarButtonClick(position); });
         // Reached with Tab and pressed with the space bar, like any button.
-        QWidget* button = Toolbar1->widgetForAction(action);
+        QWidget* button = toolbar_->widgetForAction(action);
         button->setFocusPolicy(Qt::TabFocus);
         button->setAccessibleName(p.caption);
         button->setAccessibleDescription(p.toolTip);
         toolbarActions_[position - 1] = action;
     }
-    ApplyToolbarStyle(Toolbar1, 1);
+    ApplyToolbarStyle(toolbar_, false);  // captions below the icons
 }
 
 QAction* FrmInstructions::toolbarPosition(int position) const {
@@ -152,12 +153,12 @@ bool FrmInstructions::openFile(const QString& path, const std::string& testPath)
     QString text;
     if (!readFile(path, &text)) return false;
     testPath_ = testPath;
-    Text1->clear();
+    instructionsBox_->clear();
     setWindowTitle(kTitleLead + path);
-    Text1->setPlainText(text);
+    instructionsBox_->setPlainText(text);
     instructionsChanged_ = false;
     opened_ = true;
-    Text1->setFocus();
+    instructionsBox_->setFocus();
     return true;
 }
 
@@ -183,13 +184,13 @@ QString FrmInstructions::editedPath() const { return windowTitle().mid(kTitleLea
 
 QString FrmInstructions::boxText() const {
     // The raw text keeps no-break spaces; its paragraph ends are the line breaks.
-    QString text = Text1->document()->toRawText();
+    QString text = instructionsBox_->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
 
-void FrmInstructions::Clear() { Text1->clear(); }
+void FrmInstructions::Clear() { instructionsBox_->clear(); }
 
 bool FrmInstructions::SaveInstructionsFile() {
     const QString path = editedPath();
@@ -225,7 +226,7 @@ void FrmInstructions::PropertiesFill() {
     warnIfUnflushed(status);
     QString text;
     if (!readFile(path, &text)) return;
-    Text1->setPlainText(text);
+    instructionsBox_->setPlainText(text);
     instructionsChanged_ = true;
 }
 

@@ -74,9 +74,9 @@ private:
     void warnIfUnflushed(const IoStatus& status);
     QWidget* messageParent();
 
-    QToolBar* Toolbar1;
-    QPlainTextEdit* Text1;
-    QPushButton* Command1;
+    QToolBar* toolbar_;
+    QPlainTextEdit* instructionsBox_;
+    QPushButton* doneButton_;
     std::array<QAction*, kToolbarPositions> toolbarActions_{};
     std::string testPath_;
     bool instructionsChanged_ = false;

@@ -122,24 +122,24 @@ MDIForm1::MDIForm1(StartupPaths paths, QWidget* parent) : QMainWindow(parent), p
     setWindowTitle("Quorvel BUILDER v2.0");
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    area_ = new QMdiArea(this);
-    area_->setObjectName("MDIClient");
-    area_->setBackground(palette().brush(QPalette::Dark));
-    area_->viewport()->installEventFilter(this);
+    clientArea_ = new QMdiArea(this);
+    clientArea_->setObjectName("MDIClient");
+    clientArea_->setBackground(palette().brush(QPalette::Dark));
+    clientArea_->viewport()->installEventFilter(this);
     // A child window that reaches past the client area can always be scrolled to.
-    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(area_);
+    clientArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    clientArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(clientArea_);
 
     buildEtchedRule();
     buildMenus();
     buildToolbar();
     buildToolbarPopup();
 
-    ApplyToolbarStyle(toolbar1_, captionMode_);
+    ApplyToolbarStyle(toolbar_, captionsBeside_);
     // The logo lives in the client area behind every child window, and is no child
     // window itself: the Window menu does not list it and arranging leaves it alone.
-    logo_ = new FrmLogo(area_->viewport());
+    logo_ = new FrmLogo(clientArea_->viewport());
     logo_->show();
     PlaceLogo();
 }
@@ -157,17 +157,17 @@ void MDIForm1::buildEtchedRule() {
     auto* bar = new QMenuBar(strip);
     bar->setObjectName("MenuBar");
     layout->addWidget(bar);
-    picture1_ = new QFrame(strip);
-    picture1_->setObjectName("Picture1");
-    picture1_->setFixedHeight(kRuleHeight);
-    layout->addWidget(picture1_);
+    etchedRule_ = new QFrame(strip);
+    etchedRule_->setObjectName("Picture1");
+    etchedRule_->setFixedHeight(kRuleHeight);
+    layout->addWidget(etchedRule_);
     // Line2 is 3 units thick on the top edge: the lower half of it shows. The rule's
     // layout keeps both lines as wide as the window from the first paint on.
-    auto* rule = new QVBoxLayout(picture1_);
+    auto* rule = new QVBoxLayout(etchedRule_);
     rule->setContentsMargins(0, 0, 0, 0);
     rule->setSpacing(0);
-    line2_ = AddLine(picture1_, "Line2", QPalette::Dark, 2);
-    line3_ = AddLine(picture1_, "Line3", QPalette::Light, 1);
+    darkRuleLine_ = AddLine(etchedRule_, "Line2", QPalette::Dark, 2);
+    lightRuleLine_ = AddLine(etchedRule_, "Line3", QPalette::Light, 1);
     rule->addStretch(1);
     setMenuWidget(strip);
 }
@@ -177,17 +177,17 @@ void MDIForm1::buildMenus() {
 
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("mnuFile");
-    mnuOpen_ = AddItem(file, "mnuOpen", "&Open an Existing Test");
-    mnuNew_ = AddItem(file, "mnuNew", "Create a &New Test");
+    openAction_ = AddItem(file, "mnuOpen", "&Open an Existing Test");
+    newAction_ = AddItem(file, "mnuNew", "Create a &New Test");
     file->addSeparator();
-    mnuImport_ = AddItem(file, "mnuImport", QStringLiteral("&Import Questions\u2026"));
+    importAction_ = AddItem(file, "mnuImport", QStringLiteral("&Import Questions\u2026"));
     QAction* exportTest = AddItem(file, "mnuExport", QStringLiteral("&Export Test\u2026"));
     file->addSeparator();
     // The open test's commands: usable while its question editor is open.
-    mnuProperties_ = AddItem(file, "mnuProperties", "Test &Properties");
-    mnuDelete_ = AddItem(file, "mnuDelete", "&Delete Question");
-    mnuProperties_->setEnabled(false);
-    mnuDelete_->setEnabled(false);
+    propertiesAction_ = AddItem(file, "mnuProperties", "Test &Properties");
+    deleteAction_ = AddItem(file, "mnuDelete", "&Delete Question");
+    propertiesAction_->setEnabled(false);
+    deleteAction_->setEnabled(false);
     QAction* save = AddItem(file, "mnuSave", "&Save");
     save->setEnabled(false);
     save->setVisible(false);
@@ -200,7 +200,7 @@ void MDIForm1::buildMenus() {
 
     QMenu* options = bar->addMenu("&Options");
     options->setObjectName("mnuOptions");
-    mnuToolbarShow_ = AddCheckItem(options, "mnuToolbarShow", "Show Toolbar", true);
+    showToolbarAction_ = AddCheckItem(options, "mnuToolbarShow", "Show Toolbar", true);
     options->addSeparator();
     QAction* print = AddItem(options, "mnuPrint", "&Print Test(s)");
     QAction* logs = AddItem(options, "mnuViewLogs", "View Score &Logs");
@@ -222,15 +222,15 @@ void MDIForm1::buildMenus() {
     QAction* webHelp =
         AddItem(help, "mnuWebHelp", "Help via " + QString::fromLatin1(ui::kMakerWebSite));
 
-    connect(mnuOpen_, &QAction::triggered, this, &MDIForm1::openExistingTest);
-    connect(mnuNew_, &QAction::triggered, this, &MDIForm1::createNewTest);
-    connect(mnuImport_, &QAction::triggered, this, &MDIForm1::importQuestions);
+    connect(openAction_, &QAction::triggered, this, &MDIForm1::openExistingTest);
+    connect(newAction_, &QAction::triggered, this, &MDIForm1::createNewTest);
+    connect(importAction_, &QAction::triggered, this, &MDIForm1::importQuestions);
     connect(exportTest, &QAction::triggered, this, &MDIForm1::exportTest);
-    connect(mnuProperties_, &QAction::triggered, this, &MDIForm1::showTestProperties);
-    connect(mnuDelete_, &QAction::triggered, this, &MDIForm1::deleteQuestion);
+    connect(propertiesAction_, &QAction::triggered, this, &MDIForm1::showTestProperties);
+    connect(deleteAction_, &QAction::triggered, this, &MDIForm1::deleteQuestion);
     connect(exit, &QAction::triggered, this, &MDIForm1::exitProgram);
-    connect(mnuToolbarShow_, &QAction::triggered, this,
-            [this](bool checked) { toolbar1_->setVisible(checked); });
+    connect(showToolbarAction_, &QAction::triggered, this,
+            [this](bool checked) { toolbar_->setVisible(checked); });
     connect(print, &QAction::triggered, this, &MDIForm1::printTests);
     connect(logs, &QAction::triggered, this, &MDIForm1::viewScoreLogs);
     connect(launch, &QAction::triggered, this, &MDIForm1::launchPresenter);
@@ -245,18 +245,18 @@ void MDIForm1::buildMenus() {
 
 void MDIForm1::buildToolbar() {
     for (const char* key : kImageKeys) {
-        imageList1_.keys << QString::fromLatin1(key);
-        imageList1_.images << ui::ToolbarImage(QString::fromLatin1(key));
+        toolbarImages_.keys << QString::fromLatin1(key);
+        toolbarImages_.images << ui::ToolbarImage(QString::fromLatin1(key));
     }
 
-    toolbar1_ = new QToolBar("Toolbar", this);
-    toolbar1_->setObjectName("Toolbar1");
-    toolbar1_->setMovable(false);
-    toolbar1_->setFloatable(false);
-    toolbar1_->setIconSize(QSize(16, 16));
-    toolbar1_->setContextMenuPolicy(Qt::PreventContextMenu);
-    toolbar1_->installEventFilter(this);
-    addToolBar(Qt::TopToolBarArea, toolbar1_);
+    toolbar_ = new QToolBar("Toolbar", this);
+    toolbar_->setObjectName("Toolbar1");
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(QSize(16, 16));
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar_->installEventFilter(this);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
 
     for (int position = 1; position <= kToolbarPositions; ++position) {
         const ToolbarPosition& p = kToolbar[position - 1];
@@ -265,15 +265,15 @@ void MDIForm1::buildToolbar() {
             auto* gap = new QWidget;
             gap->setObjectName("Toolbar1Placeholder");
             gap->setFixedWidth(kPlaceholderWidth);
-            action = toolbar1_->addWidget(gap);
+            action = toolbar_->addWidget(gap);
         } else if (p.kind == Kind::Separator) {
-            action = toolbar1_->addSeparator();
+            action = toolbar_->addSeparator();
         } else {
-            action = toolbar1_->addAction(QIcon(imageList1_.image(p.image)), p.caption);
+            action = toolbar_->addAction(QIcon(toolbarImages_.image(p.image)), p.caption);
             action->setToolTip(p.toolTip);
             connect(action, &QAction::triggered, this, [this, position] { toolbarButtonClick(position); });
             // A screen reader names the button by its tool tip, with or without a caption.
-            toolbar1_->widgetForAction(action)->setAccessibleName(p.toolTip);
+            toolbar_->widgetForAction(action)->setAccessibleName(p.toolTip);
             if (p.kind == Kind::HiddenButton) {
                 action->setVisible(false);
                 action->setEnabled(false);
@@ -282,33 +282,36 @@ void MDIForm1::buildToolbar() {
         toolbarActions_ << action;
     }
     // The button that offers the buttons a narrow frame cannot show.
-    if (auto* more = toolbar1_->findChild<QToolButton*>("qt_toolbar_ext_button"))
+    if (auto* more = toolbar_->findChild<QToolButton*>("qt_toolbar_ext_button"))
         more->setAccessibleName("More toolbar buttons");
 }
 
 void MDIForm1::buildToolbarPopup() {
     toolbarPopup_ = new QMenu(this);
     toolbarPopup_->setObjectName("mnuToolbarPopup");
-    mnuAtop_ = AddCheckItem(toolbarPopup_, "mnuAtop", "Align Toolbar to Top", true);
-    mnuAbottom_ = AddCheckItem(toolbarPopup_, "mnuAbottom", "Align Toolbar to Bottom", false);
+    toolbarTopAction_ = AddCheckItem(toolbarPopup_, "mnuAtop", "Align Toolbar to Top", true);
+    toolbarBottomAction_ =
+        AddCheckItem(toolbarPopup_, "mnuAbottom", "Align Toolbar to Bottom", false);
     toolbarPopup_->addSeparator();
-    mnuTtext_ = AddCheckItem(toolbarPopup_, "mnuTtext", "Show Text Labels", true);
-    mnuBelow_ = AddCheckItem(toolbarPopup_, "mnuBelow", "Show Text below Icon", true);
-    mnuBeside_ = AddCheckItem(toolbarPopup_, "mnuBeside", "Show Text beside Icon", false);
-    mnuBelow_->setVisible(false);
-    mnuBeside_->setVisible(false);
+    textLabelsAction_ = AddCheckItem(toolbarPopup_, "mnuTtext", "Show Text Labels", true);
+    textBelowAction_ = AddCheckItem(toolbarPopup_, "mnuBelow", "Show Text below Icon", true);
+    textBesideAction_ = AddCheckItem(toolbarPopup_, "mnuBeside", "Show Text beside Icon", false);
+    textBelowAction_->setVisible(false);
+    textBesideAction_->setVisible(false);
 
-    connect(mnuAtop_, &QAction::triggered, this, [this] { dockToolbar(Qt::TopToolBarArea); });
-    connect(mnuAbottom_, &QAction::triggered, this, [this] { dockToolbar(Qt::BottomToolBarArea); });
-    connect(mnuTtext_, &QAction::triggered, this, &MDIForm1::setTextLabelsShown);
-    connect(mnuBelow_, &QAction::triggered, this, [this] { setCaptionPlace(1); });
-    connect(mnuBeside_, &QAction::triggered, this, [this] { setCaptionPlace(2); });
+    connect(toolbarTopAction_, &QAction::triggered, this,
+            [this] { dockToolbar(Qt::TopToolBarArea); });
+    connect(toolbarBottomAction_, &QAction::triggered, this,
+            [this] { dockToolbar(Qt::BottomToolBarArea); });
+    connect(textLabelsAction_, &QAction::triggered, this, &MDIForm1::setTextLabelsShown);
+    connect(textBelowAction_, &QAction::triggered, this, [this] { setCaptionsBeside(false); });
+    connect(textBesideAction_, &QAction::triggered, this, [this] { setCaptionsBeside(true); });
 }
 
 // ---- Child windows ----
 
 QMdiSubWindow* MDIForm1::addChild(QWidget* form) {
-    for (QMdiSubWindow* sub : area_->subWindowList())
+    for (QMdiSubWindow* sub : clientArea_->subWindowList())
         if (sub->widget() == form) return sub;
     form->setAttribute(Qt::WA_DeleteOnClose);
     // A form that chose its frame's buttons keeps them; one of fixed size cannot be
@@ -318,7 +321,7 @@ QMdiSubWindow* MDIForm1::addChild(QWidget* form) {
     if (!hints.testFlag(Qt::CustomizeWindowHint) && fixedSize)
         hints = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-    QMdiSubWindow* sub = area_->addSubWindow(form, hints);
+    QMdiSubWindow* sub = clientArea_->addSubWindow(form, hints);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(form->objectName() + "Window");
     if (fixedSize && sub->layout())
@@ -332,7 +335,7 @@ QMdiSubWindow* MDIForm1::showChild(QWidget* form) {
     QMdiSubWindow* sub = addChild(form);
     sub->show();
     form->show();
-    area_->setActiveSubWindow(sub);
+    clientArea_->setActiveSubWindow(sub);
     return sub;
 }
 
@@ -364,17 +367,18 @@ bool MDIForm1::formEvent(QWidget* form, QEvent* event) {
 
 template <typename T>
 T* MDIForm1::openForm() const {
-    for (QMdiSubWindow* sub : area_->subWindowList())
+    for (QMdiSubWindow* sub : clientArea_->subWindowList())
         if (T* form = qobject_cast<T*>(sub->widget())) return form;
     return nullptr;
 }
 
 void MDIForm1::setEditCommandsEnabled(bool enabled) {
-    for (QAction* command : {mnuOpen_, mnuNew_, mnuImport_, toolbarActions_.at(1), toolbarActions_.at(2)})
+    for (QAction* command :
+         {openAction_, newAction_, importAction_, toolbarActions_.at(1), toolbarActions_.at(2)})
         command->setEnabled(enabled);
     // The open test's own commands, the other way round.
-    mnuProperties_->setEnabled(!enabled);
-    mnuDelete_->setEnabled(!enabled);
+    propertiesAction_->setEnabled(!enabled);
+    deleteAction_->setEnabled(!enabled);
     // One test is edited at a time: forms that would create or open another one go.
     if (!enabled) {
         if (auto* form = openForm<FrmEdit>()) form->close();
@@ -433,7 +437,7 @@ void MDIForm1::placeTestViews() {
         if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
         if (sub->layout()) sub->layout()->activate();
     }
-    const QRect room = area_->viewport()->rect();
+    const QRect room = clientArea_->viewport()->rect();
     const QSize left = editorWindow->size(), right = propertiesWindow->size();
     if (left.width() + right.width() <= room.width()) {
         // Side by side, the pair centred across the client area.
@@ -448,7 +452,7 @@ void MDIForm1::placeTestViews() {
         editorWindow->move(0, 0);
         propertiesWindow->move(step, step);
     }
-    area_->setActiveSubWindow(propertiesWindow);
+    clientArea_->setActiveSubWindow(propertiesWindow);
 }
 
 void MDIForm1::showTestProperties() {
@@ -473,7 +477,7 @@ QAction* MDIForm1::toolbarPosition(int position) const {
 
 QList<QMdiSubWindow*> MDIForm1::openChildWindows() const {
     QList<QMdiSubWindow*> open;
-    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder))
+    for (QMdiSubWindow* sub : clientArea_->subWindowList(QMdiArea::CreationOrder))
         if (!sub->isHidden()) open << sub;
     return open;
 }
@@ -520,7 +524,7 @@ void MDIForm1::setTestAtHand(const QString& path) {
 void MDIForm1::openExistingTest() { showOpenForm(); }
 void MDIForm1::createNewTest() { showNewTestForm(); }
 void MDIForm1::openTestFile(const QString& path) {
-    if (!mnuOpen_->isEnabled()) return;  // a test is being edited already
+    if (!openAction_->isEnabled()) return;  // a test is being edited already
     showOpenForm()->chooseTest(path);
 }
 
@@ -602,7 +606,7 @@ FrmLog* MDIForm1::showScoreLogViewer() {
 
 QList<FrmInstructions*> MDIForm1::instructionsEditors(const std::string& testPath) const {
     QList<FrmInstructions*> open;
-    for (QMdiSubWindow* sub : area_->subWindowList()) {
+    for (QMdiSubWindow* sub : clientArea_->subWindowList()) {
         auto* editor = qobject_cast<FrmInstructions*>(sub->widget());
         if (editor && editor->isOpen() && (testPath.empty() || editor->testPath() == testPath))
             open << editor;
@@ -701,9 +705,9 @@ void MDIForm1::rebuildWindowMenu() {
         auto* item = new QAction(QString("&%1 %2").arg(++number).arg(sub->windowTitle()), windowMenu_);
         item->setObjectName("mnuWindowList");
         item->setCheckable(true);
-        item->setChecked(sub == area_->currentSubWindow());
+        item->setChecked(sub == clientArea_->currentSubWindow());
         connect(item, &QAction::triggered, this, [this, sub] {
-            if (area_->subWindowList().contains(sub)) area_->setActiveSubWindow(sub);
+            if (clientArea_->subWindowList().contains(sub)) clientArea_->setActiveSubWindow(sub);
         });
         windowMenu_->insertAction(first, item);
         windowListActions_ << item;
@@ -715,7 +719,7 @@ void MDIForm1::tile(Qt::Orientation bands) {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* sub : openChildWindows())
         if (!sub->isMinimized()) windows << sub;
-    const QRect room = area_->viewport()->rect();
+    const QRect room = clientArea_->viewport()->rect();
     const int count = windows.size();
     for (int i = 0; i < count; ++i) {
         QMdiSubWindow* sub = windows.at(i);
@@ -732,49 +736,49 @@ void MDIForm1::tile(Qt::Orientation bands) {
 
 void MDIForm1::tileHorizontally() { tile(Qt::Horizontal); }
 void MDIForm1::tileVertically() { tile(Qt::Vertical); }
-void MDIForm1::cascade() { area_->cascadeSubWindows(); }
+void MDIForm1::cascade() { clientArea_->cascadeSubWindows(); }
 
 // ---- The toolbar and its pop-up menu ----
 
 void MDIForm1::showToolbarPopup(const QPoint& globalPos) { toolbarPopup_->popup(globalPos); }
 
 void MDIForm1::dockToolbar(Qt::ToolBarArea where) {
-    mnuAtop_->setChecked(where == Qt::TopToolBarArea);
-    mnuAbottom_->setChecked(where == Qt::BottomToolBarArea);
-    const bool shown = !toolbar1_->isHidden();
-    addToolBar(where, toolbar1_);
-    toolbar1_->setVisible(shown);
+    toolbarTopAction_->setChecked(where == Qt::TopToolBarArea);
+    toolbarBottomAction_->setChecked(where == Qt::BottomToolBarArea);
+    const bool shown = !toolbar_->isHidden();
+    addToolBar(where, toolbar_);
+    toolbar_->setVisible(shown);
 }
 
 void MDIForm1::setTextLabelsShown(bool shown) {
-    mnuTtext_->setChecked(shown);
+    textLabelsAction_->setChecked(shown);
     // Hiding empties the captions of buttons 1 to 11; showing gives the buttons
     // their captions back (the hidden Save button stays without one).
     for (int position = 1; position < kToolbarPositions; ++position) {
         const ToolbarPosition& p = kToolbar[position - 1];
         toolbarActions_.at(position - 1)->setText(shown ? p.labelCaption : "");
     }
-    mnuBelow_->setEnabled(shown);
-    mnuBeside_->setEnabled(shown);
+    textBelowAction_->setEnabled(shown);
+    textBesideAction_->setEnabled(shown);
     // Without captions the buttons shrink to their pictures.
     if (shown)
-        ApplyToolbarStyle(toolbar1_, captionMode_);
+        ApplyToolbarStyle(toolbar_, captionsBeside_);
     else
-        toolbar1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
-void MDIForm1::setCaptionPlace(int mode) {
-    toolbar1_->hide();
-    mnuBelow_->setChecked(mode == 1);
-    mnuBeside_->setChecked(mode == 2);
-    toolbar1_->show();
-    captionMode_ = mode;
-    ApplyToolbarStyle(toolbar1_, mode);
+void MDIForm1::setCaptionsBeside(bool beside) {
+    toolbar_->hide();
+    textBelowAction_->setChecked(!beside);
+    textBesideAction_->setChecked(beside);
+    toolbar_->show();
+    captionsBeside_ = beside;
+    ApplyToolbarStyle(toolbar_, beside);
 }
 
 int MDIForm1::toolbarHeight() const {
-    if (toolbar1_->isHidden()) return 0;
-    return toolbar1_->isVisible() ? toolbar1_->height() : toolbar1_->sizeHint().height();
+    if (toolbar_->isHidden()) return 0;
+    return toolbar_->isVisible() ? toolbar_->height() : toolbar_->sizeHint().height();
 }
 
 // ---- Events ----
@@ -782,7 +786,7 @@ int MDIForm1::toolbarHeight() const {
 void MDIForm1::PlaceLogo() {
     if (!logo_) return;  // the client area is sized while the frame is being made
     QPoint at = LogoPosition(frameGeometry().size(), logo_->size(), toolbarHeight());
-    const QSize room = area_->viewport()->size();
+    const QSize room = clientArea_->viewport()->size();
     at.setX(qBound(0, at.x(), qMax(0, room.width() - logo_->width())));
     at.setY(qBound(0, at.y(), qMax(0, room.height() - logo_->height())));
     logo_->move(at);
@@ -797,10 +801,10 @@ void MDIForm1::resizeEvent(QResizeEvent* event) {
 bool MDIForm1::closeChildWindows() {
     // Each child window closes by its own rules; one that stays keeps the frame open.
     QList<QPointer<QMdiSubWindow>> children;
-    for (QMdiSubWindow* sub : area_->subWindowList()) children << sub;
+    for (QMdiSubWindow* sub : clientArea_->subWindowList()) children << sub;
     for (const QPointer<QMdiSubWindow>& sub : children) {
         // One child may close another (the question editor takes its views along).
-        if (!sub || !area_->subWindowList().contains(sub)) continue;
+        if (!sub || !clientArea_->subWindowList().contains(sub)) continue;
         if (!sub->close()) return false;
     }
     return true;
@@ -816,16 +820,16 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
 }
 
 void MDIForm1::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() != QContextMenuEvent::Keyboard || !toolbar1_->isVisible()) {
+    if (event->reason() != QContextMenuEvent::Keyboard || !toolbar_->isVisible()) {
         event->ignore();
         return;
     }
-    showToolbarPopup(toolbar1_->mapToGlobal(QPoint(toolbar1_->width() / 2, toolbar1_->height() / 2)));
+    showToolbarPopup(toolbar_->mapToGlobal(QPoint(toolbar_->width() / 2, toolbar_->height() / 2)));
     event->accept();
 }
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == toolbar1_) {
+    if (watched == toolbar_) {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::RightButton) {
@@ -835,7 +839,7 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == area_->viewport()) {
+    if (watched == clientArea_->viewport()) {
         // The client area changes with the frame and with the toolbar's size and place.
         if (event->type() == QEvent::Resize) PlaceLogo();
         return false;

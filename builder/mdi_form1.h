@@ -51,7 +51,7 @@ public:
     // (the tests folder created when missing).
     explicit MDIForm1(QWidget* parent = nullptr);
 
-    QMdiArea* area() const { return area_; }
+    QMdiArea* area() const { return clientArea_; }
     // The start-up paths; TestsFolder follows the folder last chosen to open or
     // create a test in.
     const StartupPaths& paths() const { return paths_; }
@@ -87,7 +87,7 @@ public:
     // What stands at Toolbar1's `position` (1 to 12): a button's action, a separator,
     // or the placeholder's widget action; null outside 1 to 12.
     QAction* toolbarPosition(int position) const;
-    const ImageList& imageList1() const { return imageList1_; }
+    const ImageList& imageList1() const { return toolbarImages_; }
     // The child windows listed in the Window menu: the open ones, in the order made.
     QList<QMdiSubWindow*> openChildWindows() const;
     // The logo's place for the frame's current size, kept inside the client area.
@@ -152,7 +152,7 @@ private:
     void showToolbarPopup(const QPoint& globalPos);
     void dockToolbar(Qt::ToolBarArea area);
     void setTextLabelsShown(bool shown);
-    void setCaptionPlace(int mode);
+    void setCaptionsBeside(bool beside);
     void tile(Qt::Orientation bands);
     int toolbarHeight() const;
     // Loads the properties view of the editor's test and shows it beside the editor.
@@ -170,29 +170,29 @@ private:
     // The instructions editors that are open, of the test at `testPath` or of any.
     QList<FrmInstructions*> instructionsEditors(const std::string& testPath) const;
 
-    QMdiArea* area_ = nullptr;
-    QFrame* picture1_ = nullptr;
-    QFrame* line2_ = nullptr;
-    QFrame* line3_ = nullptr;
-    QToolBar* toolbar1_ = nullptr;
-    ImageList imageList1_;
+    QMdiArea* clientArea_ = nullptr;
+    QFrame* etchedRule_ = nullptr;
+    QFrame* darkRuleLine_ = nullptr;
+    QFrame* lightRuleLine_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    ImageList toolbarImages_;
     QList<QAction*> toolbarActions_;  // position n at index n - 1
     FrmLogo* logo_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowListActions_;
     QMenu* toolbarPopup_ = nullptr;
-    QAction* mnuOpen_ = nullptr;
-    QAction* mnuNew_ = nullptr;
-    QAction* mnuImport_ = nullptr;
-    QAction* mnuProperties_ = nullptr;
-    QAction* mnuDelete_ = nullptr;
-    QAction* mnuToolbarShow_ = nullptr;
-    QAction* mnuAtop_ = nullptr;
-    QAction* mnuAbottom_ = nullptr;
-    QAction* mnuTtext_ = nullptr;
-    QAction* mnuBelow_ = nullptr;
-    QAction* mnuBeside_ = nullptr;
-    int captionMode_ = 1;
+    QAction* openAction_ = nullptr;
+    QAction* newAction_ = nullptr;
+    QAction* importAction_ = nullptr;
+    QAction* propertiesAction_ = nullptr;
+    QAction* deleteAction_ = nullptr;
+    QAction* showToolbarAction_ = nullptr;
+    QAction* toolbarTopAction_ = nullptr;
+    QAction* toolbarBottomAction_ = nullptr;
+    QAction* textLabelsAction_ = nullptr;
+    QAction* textBelowAction_ = nullptr;
+    QAction* textBesideAction_ = nullptr;
+    bool captionsBeside_ = false;  // else below the icons
 
     StartupPaths paths_;
     std::string testAtHand_;

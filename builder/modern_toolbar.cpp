@@ -5,9 +5,10 @@
 
 namespace quorvel::builder {
 
-void ApplyToolbarStyle(QToolBar* toolbar, int mode) {
+void ApplyToolbarStyle(QToolBar* toolbar, bool captionsBeside) {
     if (!toolbar) return;
-    toolbar->setToolButtonStyle(mode == 2 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    toolbar->setToolButtonStyle(captionsBeside ? Qt::ToolButtonTextBesideIcon
+                                               : Qt::ToolButtonTextUnderIcon);
     for (QToolButton* button : toolbar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
         button->setAutoRaise(true);
     toolbar->update();

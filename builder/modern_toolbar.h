@@ -5,8 +5,8 @@ class QToolBar;
 
 namespace quorvel::builder {
 
-// Mode 2 puts the buttons' captions beside their icons; any other mode (1) below
-// them. The buttons stay flat (raised only under the mouse) either way.
-void ApplyToolbarStyle(QToolBar* toolbar, int mode);
+// The buttons' captions beside their icons when `captionsBeside`, else below them.
+// The buttons stay flat (raised only under the mouse) either way.
+void ApplyToolbarStyle(QToolBar* toolbar, bool captionsBeside);
 
 }  // namespace quorvel::builder

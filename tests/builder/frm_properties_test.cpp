@@ -242,6 +242,30 @@ TEST_F(FrmPropertiesTest, FeedbackBoxesStandInTheOrderOneTwoFourThreeAlsoForTheK
     }
 }
 
+// Each tab names its own controls; the keyboard still runs through all five tabs in
+// turn, from the tab bar to Save.
+TEST_F(FrmPropertiesTest, TheKeyboardRunsThroughTheTabsInTurnAndEndsOnSave) {
+    FrmProperties view(test);
+    const QStringList expected = {
+        "SSTab1",        "txtOwner",          "txtPassword",       "cmdShowPassword",
+        "optShuffle",    "optNoShuffle",      "chkDontShuffle",    "chkSameNumQs",
+        "scrNumOfQs",    "chkNoIdReq",        "chkAllowPrint",     "chkAllowSelectNumQs",
+        "chkAllowExit",  "chkAllowViewRealTimeScore",              "chkAllowEndScore",
+        "VScroll1",      "chkCorrect1",       "ChkCorrect2",       "chkCorrect4",
+        "chkCorrect3",   "chkIncorrect1",     "chkIncorrect2",     "chkIncorrect4",
+        "chkIncorrect3", "chkShowInstructions", "txtInstructionsFileName", "cmdEdit",
+        "chkTimeLimit",  "scrSecondsPerQ",    "chkEncrypt",        "lstDependancies",
+        "cmdAdd",        "cmdRemove",         "Command1"};
+    QStringList visited;
+    QWidget* w = child<QTabWidget>(view, "SSTab1");
+    do {
+        if (expected.contains(w->objectName()) && !visited.contains(w->objectName()))
+            visited << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != child<QTabWidget>(view, "SSTab1"));
+    EXPECT_EQ(visited, expected);
+}
+
 TEST_F(FrmPropertiesTest, EveryControlOnEveryTabHasAnAccessibleName) {
     auto view = loadedView();
     auto* tabs = child<QTabWidget>(*view, "SSTab1");
