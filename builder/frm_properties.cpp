@@ -2,21 +2,11 @@
 
 #include <algorithm>
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "controls.h"
 #include "dependencies.h"
 #include "form_parts.h"
 #include "frm_add_file.h"

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <string>
 
 #include "open_test.h"

@@ -13,7 +13,8 @@
 #include <QVBoxLayout>
 
 #include "controls.h"
-#include "windows.h"
+#include "text_conversion.h"
+#include "twips.h"
 
 namespace quorvel::builder {
 
