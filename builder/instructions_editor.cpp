@@ -98,12 +98,7 @@ FrmInstructions::FrmInstructions(QWidget* parent)
 }
 
 void FrmInstructions::buildToolbar() {
-    toolbar_ = new QToolBar("Toolbar", this);
-    toolbar_->setObjectName("Toolbar1");
-    toolbar_->setMovable(false);
-    toolbar_->setFloatable(false);
-    toolbar_->setIconSize(QSize(16, 16));
-    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar_ = NewToolbar(this);
     for (int position = 1; position <= kToolbarPositions; ++position) {
         const ToolbarPosition& p = kToolbar[position - 1];
         if (!p.caption) {

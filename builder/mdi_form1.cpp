@@ -249,12 +249,7 @@ void MDIForm1::buildToolbar() {
         toolbarImages_.images << ui::ToolbarImage(QString::fromLatin1(key));
     }
 
-    toolbar_ = new QToolBar("Toolbar", this);
-    toolbar_->setObjectName("Toolbar1");
-    toolbar_->setMovable(false);
-    toolbar_->setFloatable(false);
-    toolbar_->setIconSize(QSize(16, 16));
-    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar_ = NewToolbar(this);
     toolbar_->installEventFilter(this);
     addToolBar(Qt::TopToolBarArea, toolbar_);
 
@@ -484,30 +479,25 @@ QList<QMdiSubWindow*> MDIForm1::openChildWindows() const {
 
 // ---- Commands ----
 
-FrmEdit* MDIForm1::showOpenForm() {
-    if (auto* open = openForm<FrmEdit>()) {
+template <typename Form>
+Form* MDIForm1::showTestForm() {
+    if (auto* open = openForm<Form>()) {
         showChild(open);
         return open;
     }
-    auto* form = new FrmEdit(ui::FromPath(paths_.TestsFolder));
-    connect(form, &FrmEdit::folderChosen, this, &MDIForm1::setTestsFolder);
-    connect(form, &FrmEdit::testChosen, this, &MDIForm1::setTestAtHand);
-    connect(form, &FrmEdit::testOpened, this, &MDIForm1::openTestViews);
+    auto* form = new Form(ui::FromPath(paths_.TestsFolder));
+    connect(form, &Form::folderChosen, this, &MDIForm1::setTestsFolder);
+    connect(form, &Form::testChosen, this, &MDIForm1::setTestAtHand);
+    connect(form, &Form::testOpened, this, &MDIForm1::openTestViews);
     showChild(form);
     return form;
 }
 
+FrmEdit* MDIForm1::showOpenForm() { return showTestForm<FrmEdit>(); }
+
 FrmNewTest* MDIForm1::showNewTestForm() {
-    if (auto* open = openForm<FrmNewTest>()) {
-        showChild(open);
-        return open;
-    }
-    auto* form = new FrmNewTest(ui::FromPath(paths_.TestsFolder));
-    connect(form, &FrmNewTest::folderChosen, this, &MDIForm1::setTestsFolder);
-    connect(form, &FrmNewTest::testChosen, this, &MDIForm1::setTestAtHand);
-    connect(form, &FrmNewTest::testOpened, this, &MDIForm1::openTestViews);
-    connect(form, &FrmNewTest::windowRequested, this, &MDIForm1::showChild);
-    showChild(form);
+    FrmNewTest* form = showTestForm<FrmNewTest>();
+    connect(form, &FrmNewTest::windowRequested, this, &MDIForm1::showChild, Qt::UniqueConnection);
     return form;
 }
 

@@ -164,6 +164,10 @@ private:
     // The open-test and new-test forms, their choices connected to the frame.
     FrmEdit* showOpenForm();
     FrmNewTest* showNewTestForm();
+    // The open form of type Form (FrmEdit, FrmNewTest), or a new one at the tests
+    // folder whose choices the frame takes, shown.
+    template <typename Form>
+    Form* showTestForm();
     // The question editor closed: its test's instructions editors go, and Open and
     // New come back.
     void testClosed(const std::string& testPath);

@@ -14,4 +14,14 @@ void ApplyToolbarStyle(QToolBar* toolbar, bool captionsBeside) {
     toolbar->update();
 }
 
+QToolBar* NewToolbar(QWidget* window) {
+    auto* toolbar = new QToolBar("Toolbar", window);
+    toolbar->setObjectName("Toolbar1");
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    return toolbar;
+}
+
 }  // namespace quorvel::builder
