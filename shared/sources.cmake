@@ -1,6 +1,7 @@
 # The core's sources, relative to this folder: the programs' core library and the
 # fuzz targets (fuzz/) both build from this list.
 set(quorvel_core_sources
+  answers_file.h answers_file.cpp
   codepage.h codepage.cpp
   field_cipher.h field_cipher.cpp
   info_file.h info_file.cpp
