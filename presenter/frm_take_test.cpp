@@ -436,10 +436,14 @@ void FrmTakeTest::showNextQuestion() {
 
     const std::string kind = DecryptField(FieldText(record_.Kind), test_.EncryptionActive);
     const std::optional<QuestionKind> shown = DisplayedKind(kind);
+    NoteShown(run_, RecordedKind(kind));
+    displayedKind_ = shown;
+    shownChoices_ = {1, 2, 0, 0, 0};  // true/false: TRUE, FALSE
     switch (shown.value_or(QuestionKind::TrueFalse)) {
     case QuestionKind::MultipleChoice: {
         run_.AnswerOrder = DrawChoiceOrder(test_.Settings, sources);
         const auto texts = LayOutChoices(record_, run_.AnswerOrder, test_.EncryptionActive);
+        shownChoices_ = ShownChoiceNumbers(record_, run_.AnswerOrder, test_.EncryptionActive);
         for (int i = 0; i < 5; ++i) setChoiceText(i, FromStd(TrimRight(texts[i])));
         for (int i = 4; i >= 2; --i)
             if (IsBlank(texts[i])) answerButtons_[i]->hide();
@@ -498,6 +502,11 @@ void FrmTakeTest::nextStep() {
                                       ui::ToFileText(answerEdit_->text()), kind);
     const bool correct = ExpectedAnswer(record_, test_.EncryptionActive) == run_.GivenAnswer;
     if (correct) ++run_.CorrectCount;
+    if (JudgedAsTyped(kind) || !displayedKind_ || displayedKind_ == QuestionKind::Typed)
+        NoteAnswer(run_, 0, ui::ToFileText(answerEdit_->text()), correct);
+    else
+        NoteAnswer(run_, shownChoices_[static_cast<std::size_t>(selected)],
+                   ui::ToFileText(choiceLabels_[selected]->text()), correct);
 
     const Feedback feedback = FeedbackFor(correct ? run_.OnCorrect : run_.OnIncorrect);
     if (feedback.window != FeedbackWindow::None) {
@@ -547,6 +556,22 @@ void FrmTakeTest::updateScore() {
         finishTest();
     else
         showNextQuestion();
+}
+
+void FrmTakeTest::recordAnswers(const QDateTime& finished) {
+    // Every answer of the attempt, beside the score log; a failure is told like the
+    // score log's and changes nothing else.
+    const std::string path = AnswersPathFor(test_.TestsFolder, test_.TakerName);
+    const std::vector<AnswerLine> lines =
+        AttemptLines(run_, AttemptId(ui::services().random->uniqueNumber()),
+                     finished.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toStdString(),
+                     ui::FromPath(test_.TakerName).toStdString(), ui::FromPath(FileNameOf(test_.Path)).toStdString());
+    if (lines.empty()) return;
+    if (!AppendAttempt(path, lines, test_.EncryptionActive)) {
+        whileModal([&] {
+            ui::services().dialogs->message(this, QString(kAnswersNotSavedText) + "\n" + ui::FromPath(path));
+        });
+    }
 }
 
 void FrmTakeTest::setPlaySounds(bool on) { playSounds_ = on; }
@@ -613,6 +638,7 @@ void FrmTakeTest::finishTest() {
             ui::services().dialogs->message(this, QString(kScoreNotSavedText) + "\n" + ui::FromPath(logPath));
         });
     }
+    recordAnswers(now);
     run_.FinalScore = static_cast<std::int16_t>(score);
 
     if (test_.Settings.AllowEndScore) {

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 #include <functional>
 
 #include "open_test.h"
@@ -11,6 +12,7 @@
 
 class QButtonGroup;
 class QFrame;
+class QDateTime;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +56,8 @@ private:
     void onTick();
     void timeUp();
     void finishTest();
+    // Appends the attempt's answers to the taker's answers file.
+    void recordAnswers(const QDateTime& finished);
     void endRun();                   // closes the window; Running off
     void failRead();                 // the test file could not be read
     bool readRecord(long record);    // into record_
@@ -86,6 +90,10 @@ private:
     QFrame* answersFrame_;                 // "Shape2"
     std::array<QPushButton*, 5> answerButtons_{};  // "answerA" .. "answerE"
     std::array<QLabel*, 5> choiceLabels_{};        // "labelA" .. "labelE"
+    // How the question on screen was laid out: its kind as displayed (none: no
+    // choices shown), and the stored choice at each position.
+    std::optional<QuestionKind> displayedKind_;
+    std::array<int, 5> shownChoices_{};
     QButtonGroup* answerGroup_;
     QLineEdit* answerEdit_;                // "txtANswer": the typed answer
     QPushButton* nextButton_;              // "Command1"

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "codepage.h"
 #include "field_cipher.h"
 #include "paths.h"
 #include "question.h"
@@ -73,6 +75,7 @@ void StartRun(TestRun& run) {
     run.AskedCount = 0;
     run.CurrentRecord = 0;
     run.GivenAnswer.clear();
+    run.Asked.clear();
     run.Ended = false;
 }
 
@@ -197,8 +200,12 @@ const std::array<int, 5>& ChoiceOrderRow(int answerOrder) {
 
 bool IsBlank(const std::string& text) { return Trim(text).empty(); }
 
-std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder,
-                                         bool encrypted) {
+namespace {
+
+// The choices at positions A..E, each with the number of its stored choice: in the
+// order's row, then the blanks moved to the end as LayOutChoices moves them.
+std::array<std::pair<std::string, int>, 5> LaidOutChoices(const TestRecord& question, int answerOrder,
+                                                          bool encrypted) {
     const std::array<std::string, 5> stored = {
         DecryptField(FieldText(question.Choice1), encrypted),
         DecryptField(FieldText(question.Choice2), encrypted),
@@ -206,20 +213,38 @@ std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerO
         DecryptField(FieldText(question.Choice4), encrypted),
         DecryptField(FieldText(question.Choice5), encrypted)};
 
-    std::array<std::string, 5> shown;
+    std::array<std::pair<std::string, int>, 5> shown;
     const auto& row = ChoiceOrderRow(answerOrder);
-    for (std::size_t pos = 0; pos < 5; ++pos) shown[pos] = stored[row[pos] - 1];
+    for (std::size_t pos = 0; pos < 5; ++pos) shown[pos] = {stored[row[pos] - 1], row[pos]};
 
     // Close the gaps: four passes of D<-E, C<-D, B<-C, A<-B.
     for (int pass = 0; pass < 4; ++pass) {
         for (std::size_t pos = 4; pos >= 1; --pos) {
-            if (IsBlank(shown[pos - 1])) {
+            if (IsBlank(shown[pos - 1].first)) {
                 shown[pos - 1] = shown[pos];
-                shown[pos].clear();
+                shown[pos] = {std::string(), 0};
             }
         }
     }
     return shown;
+}
+
+}  // namespace
+
+std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder,
+                                         bool encrypted) {
+    std::array<std::string, 5> texts;
+    const auto shown = LaidOutChoices(question, answerOrder, encrypted);
+    for (std::size_t pos = 0; pos < 5; ++pos) texts[pos] = shown[pos].first;
+    return texts;
+}
+
+std::array<int, 5> ShownChoiceNumbers(const TestRecord& question, int answerOrder, bool encrypted) {
+    std::array<int, 5> numbers{};
+    const auto shown = LaidOutChoices(question, answerOrder, encrypted);
+    for (std::size_t pos = 0; pos < 5; ++pos)
+        numbers[pos] = IsBlank(shown[pos].first) ? 0 : shown[pos].second;
+    return numbers;
 }
 
 // ---- Judging ----
@@ -299,10 +324,68 @@ bool TimeIsUp(const TestSettings& settings, std::int32_t questionCount,
     return static_cast<std::int64_t>(elapsedSeconds) >= limit;
 }
 
+// ---- Recorded answers ----
+
+QuestionKind RecordedKind(const std::string& decipheredKind) {
+    if (JudgedAsTyped(decipheredKind)) return QuestionKind::Typed;
+    return DisplayedKind(decipheredKind).value_or(QuestionKind::TrueFalse);
+}
+
+void NoteShown(TestRun& run, QuestionKind kind) {
+    AskedQuestion asked;
+    asked.record = run.CurrentRecord;
+    asked.kind = kind;
+    asked.shownAt = run.ElapsedSeconds;
+    run.Asked.push_back(asked);
+}
+
+void NoteAnswer(TestRun& run, int choice, const std::string& answer, bool correct) {
+    if (run.Asked.empty()) return;
+    AskedQuestion& asked = run.Asked.back();
+    asked.answered = true;
+    asked.choice = choice;
+    asked.answer = TrimRight(answer);
+    asked.correct = correct;
+    asked.seconds = std::max(0, run.ElapsedSeconds - asked.shownAt);
+}
+
+std::vector<AnswerLine> AttemptLines(const TestRun& run, const std::string& attemptId,
+                                     const std::string& finished, const std::string& taker,
+                                     const std::string& test) {
+    std::vector<AnswerLine> lines;
+    lines.reserve(run.Asked.size());
+    for (const AskedQuestion& asked : run.Asked) {
+        AnswerLine line;
+        line.attempt = attemptId;
+        line.finished = finished;
+        line.taker = taker;
+        line.test = test;
+        line.question = asked.record - 1;
+        line.kind = asked.kind;
+        line.choice = asked.answered ? asked.choice : 0;
+        line.answer = asked.answered ? Cp1252ToUtf8(asked.answer) : std::string();
+        line.correct = asked.answered && asked.correct;
+        line.seconds = asked.answered ? asked.seconds : std::max(0, run.ElapsedSeconds - asked.shownAt);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string AttemptId(std::uint64_t number) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string id(16, '0');
+    for (int i = 15; i >= 0; --i, number >>= 4) id[static_cast<std::size_t>(i)] = kDigits[number & 0x0F];
+    return id;
+}
+
 // ---- End of test ----
 
 std::string LogPathFor(const std::string& testsFolder, const std::string& takerName) {
     return JoinPath(testsFolder, takerName + ".log");
+}
+
+std::string AnswersPathFor(const std::string& testsFolder, const std::string& takerName) {
+    return JoinPath(testsFolder, takerName + ".answers.csv");
 }
 
 IoStatus LogFinishedRun(const std::string& logPath, const std::string& testName, int score,

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "answers_file.h"
 #include "io_status.h"
+#include "question.h"
 #include "score_log.h"
 #include "test_properties.h"
 #include "test_record.h"
@@ -23,6 +25,7 @@ inline constexpr const char* kSelectAnswerText = "Please select an answer.";
 inline constexpr const char* kTimeIsUpText = "Time is Up!\nTest is Over.";
 inline constexpr const char* kConfirmExitText = "Are you sure you want to end the test?";
 inline constexpr const char* kScoreNotSavedText = "Your score could not be saved to";
+inline constexpr const char* kAnswersNotSavedText = "Your answers could not be saved to";
 inline constexpr const char* kCorrectVerdict = "CORRECT!";        // small window
 inline constexpr const char* kIncorrectVerdict = "INCORRECT!";
 inline constexpr const char* kCorrectHeading = " CORRECT ANSWER";  // large window
@@ -48,6 +51,18 @@ struct RunSources {
     std::function<int()> clockSeconds;  // seconds of the current time of day, 0..59
 };
 
+// One question of a run as it was asked and, once its Next was pressed, answered.
+struct AskedQuestion {
+    std::int32_t record = 0;  // the question's record: question number + 1
+    QuestionKind kind = QuestionKind::TrueFalse;  // as the answers file names it (RecordedKind)
+    std::int32_t shownAt = 0;  // the run's ElapsedSeconds when it was shown
+    bool answered = false;
+    int choice = 0;            // the stored choice picked (true/false: 1 TRUE, 2 FALSE); 0 none
+    std::string answer;        // as picked or typed (file text), trailing spaces removed
+    bool correct = false;
+    std::int32_t seconds = 0;  // from showing it to its Next
+};
+
 // The state of the test in progress.
 struct TestRun {
     bool Running = false;       // from the start of a run's set-up until it ends
@@ -67,6 +82,7 @@ struct TestRun {
     int Hours = 0, Minutes = 0, Seconds = 0;
     std::int32_t ElapsedSeconds = 0;  // seconds on the clock, measured against the time limit
     std::int16_t FinalScore = 0;      // the score logged and reported at the end
+    std::vector<AskedQuestion> Asked;  // the questions shown, in the order asked
     bool Ended = false;  // the run has finished or was left: nothing more may happen
 };
 
@@ -102,6 +118,9 @@ const std::array<int, 5>& ChoiceOrderRow(int answerOrder);
 // Choice texts at positions A..E, deciphered when `encrypted`, blanks moved to the end.
 std::array<std::string, 5> LayOutChoices(const TestRecord& question, int answerOrder,
                                          bool encrypted);
+// The stored choice (1..5) whose text LayOutChoices puts at each position A..E; 0 at a
+// position that shows no choice.
+std::array<int, 5> ShownChoiceNumbers(const TestRecord& question, int answerOrder, bool encrypted);
 bool IsBlank(const std::string& text);
 
 // ---- Judging ----
@@ -144,8 +163,28 @@ std::string ElapsedTimeText(const TestRun& run);
 bool TimeIsUp(const TestSettings& settings, std::int32_t questionCount,
               std::int32_t elapsedSeconds);
 
+// ---- Recorded answers ----
+// The kind the answers file records for a deciphered Kind: typed as judging reads it,
+// else as the display reads it (true/false when it names none).
+QuestionKind RecordedKind(const std::string& decipheredKind);
+// The question just drawn (CurrentRecord) is shown now, at the run's ElapsedSeconds.
+void NoteShown(TestRun& run, QuestionKind kind);
+// Next on the question shown last: what was picked or typed, and the verdict.
+void NoteAnswer(TestRun& run, int choice, const std::string& answer, bool correct);
+// The lines of the finished run for the answers file, one per question shown, in the
+// order asked; a question the time limit left unanswered has no choice and no answer
+// and counts its seconds up to the end. `attemptId`, `finished`, `taker` and `test`
+// are as the file holds them (UTF-8).
+std::vector<AnswerLine> AttemptLines(const TestRun& run, const std::string& attemptId,
+                                     const std::string& finished, const std::string& taker,
+                                     const std::string& test);
+// 16 lowercase hex digits.
+std::string AttemptId(std::uint64_t number);
+
 // ---- End of test ----
 std::string LogPathFor(const std::string& testsFolder, const std::string& takerName);
+// The taker's answers file, beside the score log: "<taker>.answers.csv".
+std::string AnswersPathFor(const std::string& testsFolder, const std::string& takerName);
 // Appends the finished run's record (date and time texts as given) to the log. The
 // log's 16-bit count holds at most kMaxQuestions: a larger count is written as that,
 // never wrapped.

@@ -107,9 +107,15 @@ public:
         const std::uint64_t low = engine_() >> 6;   // 26 bits
         return static_cast<double>((high << 26) | low) / 9007199254740992.0;
     }
+    std::uint64_t uniqueNumber() override {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+               static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()) ^ ++calls_;
+    }
 
 private:
     std::mt19937 engine_;
+    std::uint64_t calls_ = 0;
 };
 
 class TimerTicker : public Ticker {

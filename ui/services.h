@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,10 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     virtual double next() = 0;
+    // A number that differs from one call to the next and from one start of the
+    // program to the next (next() repeats its sequence after every start): what names
+    // one attempt apart from every other.
+    virtual std::uint64_t uniqueNumber() = 0;
 };
 
 // A periodic timer: interval in milliseconds, 0 stops it; emits tick().

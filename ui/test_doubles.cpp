@@ -82,6 +82,11 @@ double ScriptedRandom::next() {
     return TakeFront(values, fallback);
 }
 
+std::uint64_t ScriptedRandom::uniqueNumber() {
+    lastUnique = uniqueNumbers.empty() ? lastUnique + 1 : TakeFront(uniqueNumbers, lastUnique);
+    return lastUnique;
+}
+
 bool ManualTicker::fire() {
     if (interval_ <= 0) return false;
     emit tick();

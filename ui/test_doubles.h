@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -69,6 +70,10 @@ public:
     double fallback = 0.0;
     int drawn = 0;
     double next() override;
+    // uniqueNumber() gives these in turn, then counts on from the last one given.
+    std::deque<std::uint64_t> uniqueNumbers;
+    std::uint64_t lastUnique = 0x0123456789abcdefULL;
+    std::uint64_t uniqueNumber() override;
 };
 
 // A ticker that ticks only when the test calls fire().

@@ -20,6 +20,7 @@
 #include <set>
 
 #include "accessibility.h"
+#include "answers_file.h"
 #include "controls.h"
 #include "date_texts.h"
 #include "field_cipher.h"
@@ -141,6 +142,13 @@ protected:
 
     QString testsFolder() const { return dir.filePath("tests"); }
     QString logPath(const QString& taker = "Ana") const { return testsFolder() + "/" + taker + ".log"; }
+    QString answersPath(const QString& taker = "Ana") const {
+        return testsFolder() + "/" + taker + ".answers.csv";
+    }
+    static QString fileText(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
 
     void write(const TestDesign& design) {
         const std::string path = ui::ToPath(testsFolder() + "/" + QString::fromStdString(design.name) + ".tst");
@@ -861,6 +869,103 @@ TEST_F(TakeTestTest, AScoreLogThatCannotBeWrittenIsReported) {
     take("Sample", [&](FrmTakeTest* w) { answer(w, true); });
     EXPECT_EQ(services.dialogs.messages(),
               QStringList{"Your score could not be saved to\n" + logPath()});
+}
+
+// ---- The answers file ------------------------------------------------------------
+
+// Every question of a finished attempt, one line each in the order asked: its number
+// in the file, the stored choice picked before any shuffling, the text, the verdict
+// and the seconds from showing it to its Next.
+TEST_F(TakeTestTest, AFinishedAttemptAppendsOneLinePerQuestion) {
+    TestDesign design;
+    design.name = "Science Basics";
+    design.questions = MixedQuestions();
+    design.flags[DontShuffle] = true;
+    design.shuffleAnswers = 1;
+    write(design);
+    // Order 8 (stored 3, 1, 4, 5, 2 at A..E): Mars, Venus, Jupiter once the gaps close.
+    services.random.values = {0.9};
+    take("Science Basics", [&](FrmTakeTest* w) {
+        tick(3);
+        QTest::mouseClick(label(w, 'B'), Qt::LeftButton);  // FALSE: wrong
+        next(w);
+        tick(2);
+        QTest::keyClicks(w->findChild<QLineEdit*>("txtANswer"), "Au  ");
+        next(w);
+        ASSERT_EQ(label(w, 'C')->text(), "Jupiter");
+        QTest::mouseClick(label(w, 'C'), Qt::LeftButton);
+        next(w);
+    });
+    const QString id = "0123456789abcdf0";  // the test double's next unique number
+    const QString start = id + ",2026-03-14T15:45:00,Ana,Science Basics.tst,";
+    EXPECT_EQ(fileText(answersPath()), QString(kAnswersHeader) + "\r\n" +
+                                           start + "1,TRUE/FALSE,2,FALSE,0,3\r\n" +
+                                           start + "2,TYPED,,Au,1,2\r\n" +
+                                           start + "3,MULTIPLE,2,Jupiter,1,0\r\n");
+    // The next attempt is another one, in the same file.
+    take("Science Basics", [&](FrmTakeTest* w) { answerAll(w, [](int) { return true; }); });
+    const QStringList lines = fileText(answersPath()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[4].startsWith("0123456789abcdf1,"));
+}
+
+// An encrypted test's answers file tells no more than the test: what was picked and
+// typed is sealed, and opens to the texts again.
+TEST_F(TakeTestTest, AnEncryptedTestsAnswersAreSealed) {
+    TestDesign design;
+    design.questions = MixedQuestions();
+    design.flags[DontShuffle] = true;
+    design.flags[Encrypt] = true;
+    write(design);
+    take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int) { return true; }); });
+    const QString text = fileText(answersPath());
+    for (const char* hidden : {"Jupiter", "TRUE,", "au"}) EXPECT_FALSE(text.contains(hidden)) << hidden;
+    const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    const QStringList cells = lines[3].split(',');
+    ASSERT_EQ(cells.size(), 10);
+    EXPECT_EQ(cells[5], "MULTIPLE");
+    EXPECT_EQ(OpenedCell(cells[6].toStdString()), "2");
+    EXPECT_EQ(OpenedCell(cells[7].toStdString()), "Jupiter");
+    EXPECT_EQ(OpenedCell(lines[2].split(',')[7].toStdString()), "au");
+}
+
+// The question on screen when the time ran out has a line with no answer; leaving
+// with Exit Test writes nothing; a file that cannot be written is told and the score
+// is logged all the same.
+TEST_F(TakeTestTest, TimeOutExitAndAFailedAppend) {
+    TestDesign design;
+    design.questions = CapitalsQuestions(3);
+    design.flags[DontShuffle] = true;
+    design.flags[TimeLimit] = true;
+    design.flags[AllowExit] = true;
+    design.secondsPerQuestion = 4;  // 12 seconds for the test
+    write(design);
+    take("Sample", [&](FrmTakeTest* w) {
+        answer(w, true);
+        tick(12);
+    });
+    QStringList lines = fileText(answersPath()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].endsWith(",1,MULTIPLE,1,Paris,1,0")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(",2,MULTIPLE,,,0,12")) << lines[2].toStdString();
+
+    const QString before = fileText(answersPath());
+    services.dialogs.yesNoAnswers = {true};
+    take("Sample", [&](FrmTakeTest* w) {
+        answer(w, true);
+        w->findChild<QPushButton*>("Command2")->click();  // Exit Test, Yes
+    });
+    EXPECT_EQ(fileText(answersPath()), before);
+
+    services.dialogs.shown.clear();
+    ASSERT_TRUE(QFile::remove(answersPath()));
+    QDir(testsFolder()).mkdir("Ana.answers.csv");  // a folder where the file should be
+    const std::size_t logged = log().size();
+    take("Sample", [&](FrmTakeTest* w) { answerAll(w, [](int) { return true; }); });
+    EXPECT_EQ(services.dialogs.messages(),
+              QStringList{"Your answers could not be saved to\n" + answersPath()});
+    EXPECT_EQ(log().size(), logged + 1);
 }
 
 TEST_F(TakeTestTest, PrintQuestionSendsAJobWhenAllowed) {

@@ -337,6 +337,30 @@ TEST(ChoiceOrder, BlankChoicesMoveToTheEnd) {
     }
 }
 
+// The answers file names the stored choice picked: each position's number is the one
+// whose text it shows, in every order and with gaps anywhere.
+TEST(ChoiceOrder, ShownChoicesKeepTheirStoredNumbers) {
+    using Row = std::array<std::string, 5>;
+    const Row patterns[] = {{"c1", "c2", "c3", "c4", "c5"}, {"c1", "", "c3", "", "c5"},
+                            {"", "", "c3", "c4", ""},      {"c1", "c2", "", "", ""},
+                            {"", "", "", "", ""}};
+    for (const Row& stored : patterns) {
+        const TestRecord q = QuestionWithChoices(stored);
+        for (int order = 1; order <= 8; ++order) {
+            const auto texts = LayOutChoices(q, order, false);
+            const auto numbers = ShownChoiceNumbers(q, order, false);
+            for (std::size_t pos = 0; pos < 5; ++pos) {
+                SCOPED_TRACE("order " + std::to_string(order) + ", position " + std::to_string(pos));
+                if (IsBlank(texts[pos]))
+                    EXPECT_EQ(numbers[pos], 0);
+                else
+                    ASSERT_TRUE(numbers[pos] >= 1 && numbers[pos] <= 5 &&
+                                stored[static_cast<std::size_t>(numbers[pos] - 1)] == TrimRight(texts[pos]));
+            }
+        }
+    }
+}
+
 TEST(ChoiceOrder, EncipheredChoicesAreDeciphered) {
     const UnitRandom shift = [] { return 0.4; };
     const TestRecord q = QuestionWithChoices({EncryptField("Paris", true, shift),
