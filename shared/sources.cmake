@@ -2,6 +2,7 @@
 # fuzz targets (fuzz/) both build from this list.
 set(quorvel_core_sources
   answers_file.h answers_file.cpp
+  answers_read.h answers_read.cpp
   codepage.h codepage.cpp
   field_cipher.h field_cipher.cpp
   info_file.h info_file.cpp
