@@ -9,6 +9,7 @@ set(quorvel_core_sources
   instructions.h instructions.cpp
   interchange.h interchange.cpp
   io_status.h io_status.cpp
+  item_stats.h item_stats.cpp
   new_file.h new_file.cpp
   paths.h paths.cpp
   properties_changes.h properties_changes.cpp
