@@ -223,6 +223,13 @@ std::string Shown(std::string_view text) {
     return shown;
 }
 
+std::string IdText(std::uint64_t id) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (std::size_t i = 16; i-- > 0; id >>= 4) text[i] = kDigits[id & 0xF];
+    return text;
+}
+
 // ---- One file --------------------------------------------------------------------------
 
 class FileReading {
@@ -455,7 +462,9 @@ private:
         Taint(id, line_);
     }
 
-    void Taint(std::uint64_t id, long line) { tainted_.emplace(id, line); }
+    void Taint(std::uint64_t id, long line) {
+        if (tainted_.emplace(id, line).second) taintOrder_.push_back(id);
+    }
 
     void Warn(long line, std::string text) {
         if (warnings_ < kMaxAnswersWarningsPerFile) read_->warnings.push_back({path_, line, std::move(text)});
@@ -493,6 +502,11 @@ private:
             read_->marks += attempt.marks.size();
             read_->attempts.push_back(std::move(attempt));
         }
+        // Attempts none of whose lines could be read are named too.
+        for (const std::uint64_t id : taintOrder_)
+            if (index_.find(id) == index_.end())
+                Warn(0, "attempt " + IdText(id) + " left out whole: its line " + std::to_string(tainted_[id]) +
+                            " could not be read");
         if (warnings_ > kMaxAnswersWarningsPerFile)
             read_->warnings.push_back({path_, 0, std::to_string(warnings_ - kMaxAnswersWarningsPerFile) +
                                                      " more problems in this file are not listed"});
@@ -518,6 +532,7 @@ private:
     std::size_t marks_ = 0;
 
     std::unordered_map<std::uint64_t, long> tainted_;  // attempt -> its first skipped line
+    std::vector<std::uint64_t> taintOrder_;            // the same attempts, as their lines came
     std::uint64_t lastId_ = 0;
     bool haveLastId_ = false;
     bool orphanBefore_ = false;  // a skipped line that named no attempt waits for the next one
