@@ -285,12 +285,7 @@ std::string CorrectCountText(std::int32_t correctCount) {
 
 // ---- Score ----
 
-int ScoreFor(std::int32_t correct, std::int32_t questionCount) {
-    if (correct == 0 || questionCount == 0) return 0;
-    // Whole-number arithmetic: in floating point 29 / 100 * 100 falls just short of 29
-    // and would be rounded down to 28.
-    return static_cast<int>(static_cast<std::int64_t>(correct) * 100 / questionCount);
-}
+int ScoreFor(std::int32_t correct, std::int32_t questionCount) { return ScorePercent(correct, questionCount); }
 
 double ScoreBarTwips(int score) { return std::clamp(score, 0, 100) * 58.95; }
 

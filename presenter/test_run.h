@@ -146,7 +146,8 @@ Feedback FeedbackFor(const std::string& code);
 std::string CorrectCountText(std::int32_t correctCount);
 
 // ---- Score ----
-// CorrectCount / QuestionCount × 100, rounded down; 0 when nothing is correct.
+// CorrectCount / QuestionCount × 100, rounded down; 0 when nothing is correct: the
+// score log's ScorePercent.
 int ScoreFor(std::int32_t correct, std::int32_t questionCount);
 // score × 58.95: 5895 twips at 100, the whole frame; a score outside 0..100 is
 // kept inside the frame.

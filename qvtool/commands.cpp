@@ -14,9 +14,11 @@
 #include <iostream>
 #include <optional>
 
+#include "answers_read.h"
 #include "codepage.h"
 #include "info_file.h"
 #include "interchange.h"
+#include "item_stats.h"
 #include "paths.h"
 #include "score_results.h"
 #include "test_conversion.h"
@@ -355,6 +357,58 @@ int RunSummary(const std::string& folder, bool csv, const std::string& output) {
     const std::vector<TestSummary> summaries = SummarizeResults(results.rows, folder);
     if (!WriteOutput(output, csv ? SummaryCsv(summaries) : SummaryTable(summaries))) return kInputProblems;
     return results.warnings.empty() ? kSuccess : kInputProblems;
+}
+
+namespace {
+
+// A test's name without ".tst" (any letter case).
+std::string WithoutTst(const std::string& name) {
+    const bool tst = name.size() >= 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".TST";
+    return tst ? name.substr(0, name.size() - 4) : name;
+}
+
+// The attempts of the command's files and folders (of its test only, when it names one),
+// every problem reported. False when some input has problems.
+bool ReadAnswers(const AnswersCommand& command, std::vector<Attempt>* attempts) {
+    AnswersRead read;
+    bool clean = true;
+    for (const std::string& input : command.inputs) {
+        const IoStatus st = IsFolder(input) ? ReadAnswersFolder(input, &read) : ReadAnswersFile(input, &read);
+        if (!st) {
+            Report(input, 0, st.message);
+            clean = false;
+        }
+    }
+    for (const AnswersWarning& w : read.warnings) Report(w.file, w.line, w.text);
+    clean = clean && read.warnings.empty();
+    if (command.test.empty()) {
+        *attempts = std::move(read.attempts);
+    } else {
+        const std::string wanted = WithoutTst(command.test);
+        for (Attempt& attempt : read.attempts)
+            if (WithoutTst(attempt.test) == wanted) attempts->push_back(std::move(attempt));
+        if (attempts->empty()) std::cerr << "qvtool: no attempt of the test \"" << command.test << "\" was read\n";
+    }
+    return clean;
+}
+
+}  // namespace
+
+int RunAnswers(const AnswersCommand& command) {
+    std::vector<Attempt> attempts;
+    const bool clean = ReadAnswers(command, &attempts);
+    if (!WriteOutput(command.output, AttemptsCsv(attempts))) return kInputProblems;
+    return clean ? kSuccess : kInputProblems;
+}
+
+int RunStats(const AnswersCommand& command) {
+    std::vector<Attempt> attempts;
+    const bool clean = ReadAnswers(command, &attempts);
+    const std::vector<TestFigures> figures = ItemStatistics(attempts);
+    attempts = {};
+    if (!WriteOutput(command.output, command.csv ? ItemStatisticsCsv(figures) : ItemStatisticsTable(figures)))
+        return kInputProblems;
+    return clean ? kSuccess : kInputProblems;
 }
 
 }  // namespace quorvel::tool

@@ -32,4 +32,15 @@ int RunCheck(const std::vector<std::string>& tests);
 int RunResults(const std::string& folder, const std::string& output);
 int RunSummary(const std::string& folder, bool csv, const std::string& output);
 
+// `answers` and `stats`: the attempts of answers files (`<taker>.answers.csv`).
+struct AnswersCommand {
+    std::vector<std::string> inputs;  // answers files, and folders whose answers files are all read
+    std::string test;                 // only this test's attempts (its name as listed, ".tst" or not)
+    std::string output;               // a file, or empty or "-" for standard output
+    bool csv = false;                 // stats: CSV instead of tables
+};
+
+int RunAnswers(const AnswersCommand& command);
+int RunStats(const AnswersCommand& command);
+
 }  // namespace quorvel::tool

@@ -1,5 +1,6 @@
-// qvtool: question banks in and out of tests, a test shown or checked, and a class's
-// results from the score logs of a folder.
+// qvtool: question banks in and out of tests, a test shown or checked, a class's
+// results from the score logs of a folder, and how each question did from the answers
+// files.
 #include <clocale>
 #include <iostream>
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_TIME, "");  // the info file's date and time in the user's forms
 
     CLI::App app{"Quorvel's command-line companion: question banks in and out of tests, "
-                 "tests shown and checked, results of score logs.",
+                 "tests shown and checked, results of score logs, statistics of answers files.",
                  "qvtool"};
     app.set_version_flag("--version", std::string("qvtool ") + QUORVEL_VERSION);
     app.require_subcommand(1);
@@ -60,6 +61,22 @@ int main(int argc, char** argv) {
     summaryCmd->add_flag("--csv", summaryCsv, "Write CSV instead of a table");
     summaryCmd->add_option("-o,--output", summaryOutput, "The file to write (default or -: standard output)");
 
+    AnswersCommand answers;
+    CLI::App* answersCmd =
+        app.add_subcommand("answers", "One CSV row per attempt of answers files: each question right (1) or wrong (0).");
+    answersCmd->add_option("inputs", answers.inputs, "Answers files (TAKER.answers.csv) or folders of them")
+        ->required();
+    answersCmd->add_option("--test", answers.test, "Only the attempts of this test (its name, with or without .tst)");
+    answersCmd->add_option("-o,--output", answers.output, "The CSV file to write (default or -: standard output)");
+
+    AnswersCommand stats;
+    CLI::App* statsCmd = app.add_subcommand(
+        "stats", "Per test and question from answers files: facility, discrimination, choices picked, reliability.");
+    statsCmd->add_option("inputs", stats.inputs, "Answers files (TAKER.answers.csv) or folders of them")->required();
+    statsCmd->add_option("--test", stats.test, "Only this test (its name, with or without .tst)");
+    statsCmd->add_flag("--csv", stats.csv, "Write CSV (a table of questions, an empty line, a table of tests)");
+    statsCmd->add_option("-o,--output", stats.output, "The file to write (default or -: standard output)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -81,5 +98,7 @@ int main(int argc, char** argv) {
     if (showCmd->parsed()) return RunShow(showTest);
     if (checkCmd->parsed()) return RunCheck(checkTests);
     if (resultsCmd->parsed()) return RunResults(resultsFolder, resultsOutput);
+    if (answersCmd->parsed()) return RunAnswers(answers);
+    if (statsCmd->parsed()) return RunStats(stats);
     return RunSummary(summaryFolder, summaryCsv, summaryOutput);
 }

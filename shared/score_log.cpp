@@ -51,6 +51,11 @@ long ScoreLogCountForLength(long long fileLength) {
     return detail::RoundedRecordCount(fileLength, static_cast<long long>(kScoreLogRecordSize));
 }
 
+int ScorePercent(long long correct, long long asked) {
+    if (correct == 0 || asked == 0) return 0;
+    return static_cast<int>(correct * 100 / asked);
+}
+
 namespace {
 
 constexpr long long kRecordBytes = static_cast<long long>(kScoreLogRecordSize);

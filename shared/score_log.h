@@ -37,6 +37,11 @@ ScoreLogRecord DecodeScoreLogRecord(const unsigned char* bytes);
 // File length / 113 rounded to the nearest whole number, an exact half to even.
 long ScoreLogCountForLength(long long fileLength);
 
+// The score a finished test is logged with: correct / asked x 100, rounded down; 0 when
+// nothing is correct or nothing was asked. Worked in whole numbers: in floating point
+// 29 / 100 x 100 falls just short of 29 and would be rounded down to 28.
+int ScorePercent(long long correct, long long asked);
+
 // The most records ReadScoreLog takes in: far more tests than one taker finishes.
 constexpr long kMaxReadScoreLogRecords = 100000;
 

@@ -180,26 +180,32 @@ std::vector<TestSummary> SummarizeResults(const std::vector<ResultRow>& rows, co
     return summaries;
 }
 
-std::string SummaryTable(const std::vector<TestSummary>& summaries) {
-    auto cells = SummaryCells(summaries);
-    // A terminal shows the table: control characters in a name from a log become "?".
-    for (auto& row : cells)
-        for (char& c : row[0])
-            if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
-    std::vector<std::size_t> widths(cells[0].size(), 0);
-    for (const auto& row : cells)
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
+std::string TextTable(std::vector<std::vector<std::string>> rows, const std::vector<bool>& left) {
+    std::vector<std::size_t> widths;
+    for (auto& row : rows) {
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            for (char& ch : row[c])
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == '\x7F') ch = '?';
+            widths[c] = std::max(widths[c], Width(row[c]));
+        }
+    }
     std::string table;
-    for (const auto& row : cells) {
+    for (const auto& row : rows) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) {
             const std::string pad(widths[c] - Width(row[c]), ' ');
-            // The test's name reads from the left, the numbers from the right.
-            line += c == 0 ? row[c] + pad : "  " + pad + row[c];
+            if (c > 0) line += "  ";
+            line += c < left.size() && left[c] ? row[c] + pad : pad + row[c];
         }
         table += TrimRight(line) + "\n";
     }
     return table;
+}
+
+std::string SummaryTable(const std::vector<TestSummary>& summaries) {
+    // The test's name reads from the left, the numbers from the right.
+    return TextTable(SummaryCells(summaries), {true});
 }
 
 std::string SummaryCsv(const std::vector<TestSummary>& summaries) {

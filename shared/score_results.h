@@ -43,6 +43,12 @@ std::string CsvField(const std::string& text);
 // A header line and one line per row, each ending in CR LF.
 std::string ResultsCsv(const std::vector<ResultRow>& rows);
 
+// Rows of cells lined up in columns for a terminal, two spaces apart, each line ending in
+// LF without trailing spaces: a column whose `left` is true reads from the left, the
+// others (numbers) from the right. Widths count characters of UTF-8; a control
+// character in a cell (from a name in a file) is shown as "?".
+std::string TextTable(std::vector<std::vector<std::string>> rows, const std::vector<bool>& left);
+
 struct TestSummary {
     std::string test;
     int takers = 0;    // different takers

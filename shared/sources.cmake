@@ -2,12 +2,14 @@
 # fuzz targets (fuzz/) both build from this list.
 set(quorvel_core_sources
   answers_file.h answers_file.cpp
+  answers_read.h answers_read.cpp
   codepage.h codepage.cpp
   field_cipher.h field_cipher.cpp
   info_file.h info_file.cpp
   instructions.h instructions.cpp
   interchange.h interchange.cpp
   io_status.h io_status.cpp
+  item_stats.h item_stats.cpp
   new_file.h new_file.cpp
   paths.h paths.cpp
   properties_changes.h properties_changes.cpp

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "answers_read.h"
 #include "info_file.h"
 #include "paths.h"
 #include "score_log.h"
@@ -213,6 +214,7 @@ std::vector<Operation> EveryOpening() {
         {"write an info header", [](const std::string& p) { return WriteInfoHeader(p, "a.tst", "d", "t"); }},
         {"append an info entry", [](const std::string& p) { return AppendInfoEntry(p, "a.bmp"); }},
         {"remove info entries", [](const std::string& p) { return RemoveInfoEntries(p, "a.bmp"); }},
+        {"read an answers file", [](const std::string& p) { AnswersRead r; return ReadAnswersFile(p, &r); }},
     };
 }
 
@@ -430,6 +432,90 @@ TEST(InfoFileLimits, RemovingEntriesFromASparseInfoFileOfATerabyteLooksOnlyAtThe
     ASSERT_TRUE(RemoveInfoEntries(path, "Algebra.tst", &removed));
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(LengthOf(path), 1LL << 40);
+}
+
+// ---- Answers files: whatever they hold, a bounded read and warnings ---------------------
+
+std::string AnswersAttempt(const std::string& id) {
+    AnswerLine line;
+    line.attempt = id;
+    line.finished = "2026-12-13T09:41:07";
+    line.taker = "Ann";
+    line.test = "Capitals.tst";
+    line.question = 1;
+    line.kind = QuestionKind::TrueFalse;
+    line.choice = 1;
+    line.answer = "TRUE";
+    line.correct = true;
+    AnswerLine second = line;
+    second.question = 2;
+    return AnswerLinesText({line, second}, false);
+}
+
+// Bytes no generator would pick: every value, quotes and line ends among them.
+std::string Noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+TEST(AnswersFileLimits, AnythingInAFileEndsInWarningsAndTheAttemptsAroundIt) {
+    const std::string a = AnswersAttempt("00000000000000a1"), b = AnswersAttempt("00000000000000b2");
+    // After a quote that is never closed, more than a line's limit of attempts.
+    std::string many;
+    std::vector<std::string> manyIds = {"00000000000000a1"};
+    for (int i = 1; i <= 600; ++i) {
+        char id[17];
+        std::snprintf(id, sizeof id, "%016x", 0x1000 + i);
+        manyIds.push_back(id);
+        many += AnswersAttempt(id);
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> kept;
+        const char* warning;
+    } cases[] = {
+        {"binary data", Noise(2 * 1024 * 1024), {}, ":1: "},
+        {"one endless line", std::string(3 * 1024 * 1024, 'x'), {}, ":1: longer than 65536 bytes"},
+        {"a 10 MB line between two attempts",
+         a + "00000000000000c3," + std::string(10 * 1024 * 1024, 'x') + "\r\n" + b,
+         {"00000000000000a1", "00000000000000b2"},
+         ":3: longer than 65536 bytes"},
+        {"a quote that is never closed", a + "00000000000000c3,\"x\r\n" + many, manyIds,
+         ":3: a quoted cell is not closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "x.answers.csv";
+        WriteRawBytes(path, c.bytes);
+        AnswersRead read;
+        ASSERT_TRUE(ReadAnswersFile(path, &read));
+        std::vector<std::string> kept;
+        for (const Attempt& attempt : read.attempts) kept.push_back(attempt.id);
+        EXPECT_EQ(kept, c.kept);
+        std::string warnings;
+        for (const AnswersWarning& w : read.warnings) warnings += w.file + ":" + std::to_string(w.line) + ": " + w.text + "\n";
+        EXPECT_TRUE(Holds(warnings, path + c.warning)) << warnings.substr(0, 2000);
+        EXPECT_LE(read.warnings.size(), kMaxAnswersWarningsPerFile + 1);
+    }
+}
+
+TEST(AnswersFileLimits, ASparseAnswersFileOfATerabyteIsReadUpToTheBound) {
+    TempFolder dir;
+    const std::string path = dir / "huge.answers.csv";
+    if (!MakeSparse(path, 1LL << 40)) GTEST_SKIP() << "no sparse file of a terabyte here";
+    AnswersRead read;
+    ASSERT_TRUE(ReadAnswersFile(path, &read));  // an unbounded reader never comes back
+    EXPECT_TRUE(read.attempts.empty());
+    ASSERT_EQ(read.warnings.size(), 2u);
+    EXPECT_EQ(read.warnings[0].text, "longer than 65536 bytes: skipped");
+    EXPECT_EQ(read.warnings[1].text, "longer than 1024 MB: read up to there, and the rest is left out");
 }
 
 // ---- A disk that fills part way ------------------------------------------------------------

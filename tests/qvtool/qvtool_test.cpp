@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../core/temp_folder.h"
+#include "answers_file.h"
 #include "interchange.h"
 #include "paths.h"
 #include "score_log.h"
@@ -209,6 +210,10 @@ TEST(QvtoolImport, ProblemsInTheBankAndWrongCommandLines) {
         {{"export", kSamples + "/World Capitals.tst"}, 2},  // no format
         {{"show", folder / "missing.tst"}, 1},
         {{"results", folder / "missing"}, 1},
+        {{"answers"}, 2},                                // no files
+        {{"stats", "--csv"}, 2},
+        {{"stats", folder.path(), "--tests", "x"}, 2},  // no such option
+        {{"answers", folder / "missing.answers.csv"}, 1},
         {{"--version"}, 0},
     };
     for (const Case& c : cases) {
@@ -221,7 +226,11 @@ TEST(QvtoolImport, ProblemsInTheBankAndWrongCommandLines) {
         }
     }
     EXPECT_TRUE(Contains(Qvtool({"--version"}).out, "qvtool 2.01"));
-    for (const char* command : {"import", "export", "show", "check", "results", "summary"}) {
+    const Outcome help = Qvtool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* command : {"import", "export", "show", "check", "results", "summary", "answers", "stats"})
+        EXPECT_TRUE(Contains(help.out, std::string("\n  ") + command + " ")) << help.out;
+    for (const char* command : {"import", "export", "show", "check", "results", "summary", "answers", "stats"}) {
         const Outcome help = Qvtool({command, "--help"});
         EXPECT_EQ(help.exitCode, 0) << command;
         EXPECT_TRUE(Contains(help.out, "Usage")) << command;
@@ -342,4 +351,175 @@ TEST(QvtoolImport, NewFilesFollowTheUmaskAndTheNameGetsItsExtension) {
     EXPECT_EQ(Qvtool({"show", folder / "empty.tst"}).exitCode, 1);
     EXPECT_EQ(Qvtool({"export", folder / "empty.tst", "-o", folder / "bank.gift"}).exitCode, 1);
     EXPECT_EQ(RawBytes(folder / "bank.gift"), "kept");
+}
+
+namespace {
+
+// One question as asked: its number, kind, the choice picked (0 none) and whether the
+// answer was right.
+struct Asked {
+    long question;
+    QuestionKind kind;
+    int choice;
+    bool correct;
+};
+
+std::vector<AnswerLine> AttemptLines(const std::string& id, const std::string& taker, const std::string& test,
+                                const std::string& finished, const std::vector<Asked>& asked) {
+    std::vector<AnswerLine> lines;
+    for (const Asked& a : asked) {
+        AnswerLine line;
+        line.attempt = id;
+        line.finished = finished;
+        line.taker = taker;
+        line.test = test;
+        line.question = a.question;
+        line.kind = a.kind;
+        line.choice = a.choice;
+        line.answer = a.kind == QuestionKind::Typed ? (a.correct ? "Paris" : "Lyon") : "Choice " + std::to_string(a.choice);
+        if (a.choice == 0 && a.kind != QuestionKind::Typed) line.answer.clear();
+        line.correct = a.correct;
+        line.seconds = 9;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+constexpr QuestionKind kTF = QuestionKind::TrueFalse, kMC = QuestionKind::MultipleChoice, kTyped = QuestionKind::Typed;
+
+// A class of three takers: "Capitals.tst" is stored encrypted (its lines sealed), Cy drew
+// two of its three questions; Ben also took "Quiz.tst".
+//              q1 q2 q3   T   score
+//   Ann 1       1  1  1   3   100
+//   Ben         1  1  0   2    66
+//   Cy          0  0  -   0     0
+//   Ann 2       1  0  0   1    33
+// q1: x = 1 1 0 1, r = 2 1 0 0: n.cov = 4 x 3 - 3 x 3 = 3, n.var x = 3, n.var r = 4 x 5 - 9
+//     = 11: D = 3 / sqrt(33) = 52.22; sorted, the ones take the top three r (0 1 2):
+//     most = 4 x 3 - 9 = 3, E = 100. F = 75.
+// q2: x = 1 1 0 0, r = 2 1 0 1: n.cov = 4 x 3 - 2 x 4 = 4, n.var x = 8 - 4 = 4,
+//     n.var r = 4 x 6 - 16 = 8: D = 4 / sqrt(32) = 70.71; the top two r (1 2) = 3:
+//     most = 12 - 8 = 4, E = 100. F = 50.
+// q3 (n = 3): x = 1 0 0, r = 2 2 1: n.cov = 3 x 2 - 1 x 5 = 1, n.var x = 2, n.var r = 27 - 25 = 2:
+//     D = 50, E = 100 (the top r is 2). F = 33.33.
+// Scores 100 66.67 0 33.33: mean 50, median 50, sd sqrt((2500 + 277.78 x 2 + 2500) / 3) = 43.03.
+void WriteClass(const TempFolder& folder) {
+    const std::string caps = "Capitals.tst";
+    ASSERT_TRUE(AppendAttempt(folder / "Ann.answers.csv",
+                              AttemptLines("aaaa000000000001", "Ann", caps, "2026-12-13T09:00:00",
+                                      {{2, kMC, 4, true}, {1, kTF, 1, true}, {3, kTyped, 0, true}}),
+                              true));
+    ASSERT_TRUE(AppendAttempt(folder / "Ann.answers.csv",
+                              AttemptLines("aaaa000000000002", "Ann", caps, "2026-12-14T10:00:00",
+                                      {{1, kTF, 1, true}, {2, kMC, 2, false}, {3, kTyped, 0, false}}),
+                              true));
+    ASSERT_TRUE(AppendAttempt(folder / "Ben.answers.csv",
+                              AttemptLines("bbbb000000000001", "Ben", caps, "2026-12-13T09:05:00",
+                                      {{3, kTyped, 0, false}, {2, kMC, 4, true}, {1, kTF, 1, true}}),
+                              true));
+    ASSERT_TRUE(AppendAttempt(folder / "Ben.answers.csv",
+                              AttemptLines("bbbb000000000002", "Ben", "Quiz.tst", "2026-12-14T09:00:00",
+                                      {{1, kMC, 5, true}}),
+                              false));
+    ASSERT_TRUE(AppendAttempt(folder / "Cy, Jr.answers.csv",
+                              AttemptLines("cccc000000000001", "Cy, Jr", caps, "2026-12-13T09:10:00",
+                                      {{1, kTF, 2, false}, {2, kMC, 0, false}}),
+                              true));
+    WriteRawBytes(folder / "notes.csv", "not answers");
+}
+
+const std::string kAttemptsHeader = "attempt,finished,taker,test,score,q1,q2,q3\r\n";
+const std::string kAnn1 = "aaaa000000000001,2026-12-13T09:00:00,Ann,Capitals.tst,100,1,1,1\r\n",
+                  kBen1 = "bbbb000000000001,2026-12-13T09:05:00,Ben,Capitals.tst,66,1,1,0\r\n",
+                  kCy = "cccc000000000001,2026-12-13T09:10:00,\"Cy, Jr\",Capitals.tst,0,0,0,\r\n",
+                  kBen2 = "bbbb000000000002,2026-12-14T09:00:00,Ben,Quiz.tst,100,1,,\r\n",
+                  kAnn2 = "aaaa000000000002,2026-12-14T10:00:00,Ann,Capitals.tst,33,1,0,0\r\n";
+
+const std::string kQuestionsHeader =
+    "test,question,kind,attempts,facility,discrimination_index,discriminative_efficiency,"
+    "choice1,choice2,choice3,choice4,choice5,blank\r\n";
+const std::string kCapitalsQuestions =
+    "Capitals.tst,1,TRUE/FALSE,4,75.00,52.22,100.00,3,1,0,0,0,0\r\n"
+    "Capitals.tst,2,MULTIPLE,4,50.00,70.71,100.00,0,1,0,2,0,1\r\n"
+    "Capitals.tst,3,TYPED,3,33.33,50.00,100.00,,,,,,\r\n";
+const std::string kQuizQuestions = "Quiz.tst,1,MULTIPLE,1,100.00,,,0,0,0,0,1,0\r\n";
+const std::string kTestsHeader = "\r\ntest,attempts,mean,median,sd,alpha\r\n";
+const std::string kCapitalsTest = "Capitals.tst,4,50.00,50.00,43.03,\r\n";
+const std::string kQuizTest = "Quiz.tst,1,100.00,100.00,,\r\n";
+
+}  // namespace
+
+TEST(QvtoolAnswers, AClassAsOneRowPerAttemptAndAsStatistics) {
+    TempFolder folder;
+    WriteClass(folder);
+    EXPECT_FALSE(Contains(RawBytes(folder / "Ann.answers.csv"), "Choice")) << "an encrypted test's answers are sealed";
+    const std::string attempts = kAttemptsHeader + kAnn1 + kBen1 + kCy + kBen2 + kAnn2;
+    const std::string stats = kQuestionsHeader + kCapitalsQuestions + kQuizQuestions + kTestsHeader + kCapitalsTest +
+                              kQuizTest;
+
+    const Outcome answers = Qvtool({"answers", folder.path()});
+    EXPECT_EQ(answers.exitCode, 0) << answers.err;
+    EXPECT_EQ(answers.err, "");
+    EXPECT_EQ(answers.out, attempts);
+    // Files and folders alike; -o writes the same.
+    const Outcome files = Qvtool({"answers", folder / "Cy, Jr.answers.csv", folder / "Ben.answers.csv",
+                                  folder / "Ann.answers.csv", "-o", folder / "attempts.csv"});
+    EXPECT_EQ(files.exitCode, 0) << files.err;
+    EXPECT_EQ(RawBytes(folder / "attempts.csv"), attempts);
+
+    const Outcome csv = Qvtool({"stats", folder.path(), "--csv"});
+    EXPECT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_EQ(csv.out, stats);
+    ASSERT_EQ(Qvtool({"stats", folder.path(), "--csv", "-o", folder / "stats.csv"}).exitCode, 0);
+    EXPECT_EQ(RawBytes(folder / "stats.csv"), stats);
+
+    // One test, named with or without ".tst".
+    for (const char* name : {"Capitals", "Capitals.tst"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Qvtool({"answers", folder.path(), "--test", name}).out, kAttemptsHeader + kAnn1 + kBen1 + kCy + kAnn2);
+        EXPECT_EQ(Qvtool({"stats", folder.path(), "--test", name, "--csv"}).out,
+                  kQuestionsHeader + kCapitalsQuestions + kTestsHeader + kCapitalsTest);
+    }
+    EXPECT_EQ(Qvtool({"answers", folder.path(), "--test", "Quiz"}).out,
+              "attempt,finished,taker,test,score,q1\r\nbbbb000000000002,2026-12-14T09:00:00,Ben,Quiz.tst,100,1\r\n");
+    const Outcome unknown = Qvtool({"answers", folder.path(), "--test", "Kapitals"});
+    EXPECT_EQ(unknown.exitCode, 0);
+    EXPECT_EQ(unknown.out, "attempt,finished,taker,test,score\r\n");
+    EXPECT_TRUE(Contains(unknown.err, "\"Kapitals\"")) << unknown.err;
+
+    const Outcome table = Qvtool({"stats", folder.path()});
+    EXPECT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_TRUE(Contains(table.out, "Capitals.tst\n  Attempts: 4\n")) << table.out;
+    EXPECT_TRUE(Contains(table.out, "standard deviation 43.03")) << table.out;
+    EXPECT_TRUE(Contains(table.out, "Quiz.tst\n  Attempts: 1\n")) << table.out;
+}
+
+TEST(QvtoolAnswers, DamagedLinesAreNamedAndTheRestStillCounted) {
+    TempFolder folder;
+    WriteClass(folder);
+    // Cy's second question gets a kind no program writes; Ben's last line loses its end.
+    std::string cy = RawBytes(folder / "Cy, Jr.answers.csv");
+    const std::size_t third = cy.find("\r\n", cy.find("\r\n") + 2) + 2;
+    cy.replace(cy.find(",MULTIPLE,", third), 10, ",ESSAY,");
+    WriteRawBytes(folder / "Cy, Jr.answers.csv", cy);
+    const std::string ben = RawBytes(folder / "Ben.answers.csv");
+    WriteRawBytes(folder / "Ben.answers.csv", ben.substr(0, ben.size() - 2));
+    ASSERT_EQ(::mkfifo((folder / "pipe.answers.csv").c_str(), 0644), 0);
+
+    const Outcome answers = Qvtool({"answers", folder.path()});
+    EXPECT_EQ(answers.exitCode, 1);
+    EXPECT_EQ(answers.out, kAttemptsHeader + kAnn1 + kBen1 + kAnn2);
+    const std::string cyFile = folder / "Cy, Jr.answers.csv", benFile = folder / "Ben.answers.csv";
+    EXPECT_TRUE(Contains(answers.err, cyFile + ":3: the kind is not TRUE/FALSE, MULTIPLE or TYPED\n")) << answers.err;
+    EXPECT_TRUE(Contains(answers.err, cyFile + ": attempt cccc000000000001 (Cy, Jr, Capitals.tst, "
+                                               "2026-12-13T09:10:00) left out whole: its line 3 could not be read\n"))
+        << answers.err;
+    EXPECT_TRUE(Contains(answers.err, benFile + ":5: the last line has no line end")) << answers.err;
+    EXPECT_TRUE(Contains(answers.err, benFile + ": attempt bbbb000000000002 left out whole: its line 5")) << answers.err;
+
+    // The pipe is no answers file of the folder; named, it is refused without waiting.
+    const Outcome pipe = Qvtool({"stats", folder / "pipe.answers.csv", folder / "Ann.answers.csv", "--csv"});
+    EXPECT_EQ(pipe.exitCode, 1);
+    EXPECT_TRUE(Contains(pipe.err, folder / "pipe.answers.csv: Cannot open")) << pipe.err;
+    EXPECT_TRUE(Contains(pipe.out, "\r\nCapitals.tst,2,")) << "the other file is still read";
 }

@@ -1,0 +1,95 @@
+// Reading answers files back (`<taker>.answers.csv`, written by AppendAttempt): every
+// attempt that the file holds whole, as the item statistics and `qvtool answers` need it.
+//
+// The file is untrusted: it is read a block at a time up to kMaxAnswersFileBytes, a line
+// longer than kMaxAnswerLineBytes is skipped, and memory grows with the attempts and
+// their questions, never with the file's length. A line that does not parse is skipped
+// with a warning, and so is every attempt that any skipped line belonged to: an
+// attempt is counted whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "answers_file.h"
+#include "io_status.h"
+
+namespace quorvel {
+
+// The most of one answers file that is read: thousands of times what a taker's
+// attempts fill. The rest of a longer file is left out with a warning.
+constexpr long long kMaxAnswersFileBytes = 1LL << 30;
+// The longest line read (its line end not counted); a longer one is skipped with a
+// warning, and reading goes on after its line end.
+constexpr std::size_t kMaxAnswerLineBytes = 64 * 1024;
+// The most question lines one reading keeps over all its files (some 16 bytes each in
+// memory); what lies past them is left out with a warning.
+constexpr std::size_t kMaxReadAnswerMarks = 20000000;
+// The warnings listed for one file; those past them are counted in one last warning.
+constexpr std::size_t kMaxAnswersWarningsPerFile = 100;
+
+// One question of an attempt, without the text of the answer.
+struct AnswerMark {
+    std::int16_t question = 0;  // its number in the test file, 1 .. kMaxTestRecords - 1
+    QuestionKind kind = QuestionKind::TrueFalse;
+    std::int8_t choice = 0;     // the stored choice picked, 1..5; 0 none (and for typed answers)
+    bool correct = false;
+    std::int32_t seconds = -1;  // whole seconds on the question; -1 when not timed
+};
+
+// Every line of one attempt: they share the attempt's id, finishing time, taker and test.
+struct Attempt {
+    std::string id;        // 16 lowercase hex digits
+    std::string finished;  // YYYY-MM-DDTHH:MM:SS
+    std::string taker;
+    std::string test;      // the test file's name as listed ("World Capitals.tst")
+    std::string file;      // the answers file it was read from
+    std::vector<AnswerMark> marks;  // in the order asked, each question once
+
+    int CorrectCount() const;
+};
+
+struct AnswersWarning {
+    std::string file;
+    long line = 0;  // the line it concerns; 0 for the file as a whole
+    std::string text;
+};
+
+// What one or more readings gathered. Each reader adds to it.
+struct AnswersRead {
+    std::vector<Attempt> attempts;  // files in the order read, attempts in the order of their first line
+    std::vector<AnswersWarning> warnings;
+    // Kept up by the readers: where each attempt read so far stands in `attempts` (by
+    // its id as a number), and the question lines kept in all.
+    std::unordered_map<std::uint64_t, std::size_t> attemptIndex;
+    std::size_t marks = 0;
+};
+
+// One line of an answers file (without its line end) as the values written: sealed cells
+// opened, a doubled "~" undone. Nothing when it does not parse; `*why` then tells why.
+std::optional<AnswerLine> ParseAnswerLine(std::string_view line, std::string* why = nullptr);
+
+// Reads the answers file at `path` into `read`. Lines end in CR LF or LF; a first line
+// equal to kAnswersHeader is skipped. Skipped, each with a warning naming its line: a
+// line that does not parse (the cells, the id, the date, the kind, the choice, the
+// correct and seconds cells, a seal that does not open), a line that disagrees with
+// the attempt's other lines or repeats one of its questions, a line longer than
+// kMaxAnswerLineBytes, and a last line without a line end (cut short). An attempt any of
+// whose lines was skipped is left out whole, with a warning naming it; a line too damaged
+// to name its attempt leaves out the attempts of the lines before and after it. An
+// attempt already read from another file is left out here with a warning.
+// The file not being readable at all (missing, a folder, no regular file: a pipe or a
+// device is refused without waiting on it) is the error, and nothing is added.
+IoStatus ReadAnswersFile(const std::string& path, AnswersRead* read);
+
+// Reads every regular file of `folder` whose name ends in ".answers.csv" (any letter
+// case), in name order. A file that cannot be read is a warning. The folder itself not
+// being readable is the error.
+IoStatus ReadAnswersFolder(const std::string& folder, AnswersRead* read);
+
+}  // namespace quorvel

@@ -1,0 +1,291 @@
+#include "item_stats.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numeric>
+
+#include "score_log.h"
+#include "score_results.h"  // CsvField, TextTable
+#include "test_record.h"
+
+namespace quorvel {
+
+namespace {
+
+// Sums of squares and products of whole scores, exact: n times a sum of squares passes
+// what 64 bits hold long before memory runs out.
+using Wide = __int128;
+
+constexpr std::size_t kQuestionSlots = static_cast<std::size_t>(kMaxTestRecords);
+
+// Marks each question of one attempt as it comes, so that one listed twice counts once.
+class FirstListing {
+public:
+    // True the first time `question` comes within the current attempt.
+    bool First(int question) {
+        std::uint32_t& seen = seen_[static_cast<std::size_t>(question) % kQuestionSlots];
+        if (seen == round_) return false;
+        seen = round_;
+        return true;
+    }
+    void NextAttempt() { ++round_; }
+
+private:
+    std::vector<std::uint32_t> seen_ = std::vector<std::uint32_t>(kQuestionSlots, 0);
+    std::uint32_t round_ = 1;
+};
+
+// What one question gathers over the attempts that drew it.
+struct QuestionSums {
+    QuestionFigures figures;
+    const std::string* latest = nullptr;  // the finishing time whose kind it took
+    long long n = 0, x = 0, r = 0, rr = 0, xr = 0;
+    std::vector<std::int32_t> rest;  // r(a,i) of each attempt
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>& attempts) {
+    TestFigures figures;
+    figures.test = test;
+    figures.attempts = static_cast<long>(attempts.size());
+    const long long n = figures.attempts;
+
+    // T(a) and the questions drawn, each question once.
+    FirstListing listing;
+    std::vector<int> slotOf(kQuestionSlots, -1);
+    std::vector<QuestionSums> sums;
+    std::vector<int> total(attempts.size(), 0), drawn(attempts.size(), 0);
+    for (std::size_t a = 0; a < attempts.size(); ++a, listing.NextAttempt()) {
+        for (const AnswerMark& mark : attempts[a]->marks) {
+            if (mark.question < 1 || !listing.First(mark.question)) continue;
+            ++drawn[a];
+            total[a] += mark.correct ? 1 : 0;
+            int& slot = slotOf[static_cast<std::size_t>(mark.question)];
+            if (slot < 0) {
+                slot = static_cast<int>(sums.size());
+                sums.emplace_back();
+                sums.back().figures.question = mark.question;
+            }
+        }
+    }
+
+    // x(a,i) and r(a,i) for each question an attempt drew.
+    for (std::size_t a = 0; a < attempts.size(); ++a, listing.NextAttempt()) {
+        const Attempt& attempt = *attempts[a];
+        for (const AnswerMark& mark : attempt.marks) {
+            if (mark.question < 1 || !listing.First(mark.question)) continue;
+            QuestionSums& q = sums[static_cast<std::size_t>(slotOf[static_cast<std::size_t>(mark.question)])];
+            const int x = mark.correct ? 1 : 0;
+            const int r = total[a] - x;
+            ++q.n;
+            q.x += x;
+            q.r += r;
+            q.rr += static_cast<long long>(r) * r;
+            q.xr += x * r;
+            q.rest.push_back(r);
+            if (!q.latest || attempt.finished >= *q.latest) {
+                q.latest = &attempt.finished;
+                q.figures.kind = mark.kind;
+            }
+            if (mark.kind != QuestionKind::Typed) {
+                if (mark.choice >= 1 && mark.choice <= 5) ++q.figures.choices[static_cast<std::size_t>(mark.choice - 1)];
+                else ++q.figures.blank;
+            }
+        }
+    }
+
+    for (QuestionSums& q : sums) {
+        QuestionFigures& f = q.figures;
+        f.attempts = static_cast<long>(q.n);
+        f.facility = 100.0 * static_cast<double>(q.x) / static_cast<double>(q.n);
+        // n times each (co)variance: the n's cancel in every ratio below.
+        const Wide sxx = Wide(q.n) * q.x - Wide(q.x) * q.x;
+        const Wide srr = Wide(q.n) * q.rr - Wide(q.r) * q.r;
+        const Wide sxr = Wide(q.n) * q.xr - Wide(q.x) * q.r;
+        if (sxx > 0 && srr > 0)
+            f.discrimination = 100.0 * static_cast<double>(sxr) /
+                               (std::sqrt(static_cast<double>(sxx)) * std::sqrt(static_cast<double>(srr)));
+        // Sorted ascending, the x(a,i) that are 1 pair with the highest rest scores.
+        const auto ones = static_cast<std::ptrdiff_t>(q.x);
+        std::nth_element(q.rest.begin(), q.rest.end() - ones, q.rest.end());
+        const long long top = std::accumulate(q.rest.end() - ones, q.rest.end(), 0LL);
+        const Wide most = Wide(q.n) * top - Wide(q.x) * q.r;
+        if (most > 0) f.efficiency = 100.0 * static_cast<double>(sxr) / static_cast<double>(most);
+        q.rest = {};
+    }
+    std::sort(sums.begin(), sums.end(),
+              [](const QuestionSums& a, const QuestionSums& b) { return a.figures.question < b.figures.question; });
+
+    std::vector<double> scores(attempts.size());
+    long long totalSum = 0, totalSquares = 0;
+    bool sameQuestions = true;
+    for (std::size_t a = 0; a < attempts.size(); ++a) {
+        scores[a] = drawn[a] > 0 ? 100.0 * total[a] / drawn[a] : 0.0;
+        totalSum += total[a];
+        totalSquares += static_cast<long long>(total[a]) * total[a];
+        // Each attempt draws each question once: as many as there are, and it drew all.
+        sameQuestions = sameQuestions && static_cast<std::size_t>(drawn[a]) == sums.size();
+    }
+    figures.mean = std::accumulate(scores.begin(), scores.end(), 0.0) / static_cast<double>(n);
+    figures.median = Median(scores);
+    if (n >= 2) {
+        double squares = 0;
+        for (double s : scores) squares += (s - figures.mean) * (s - figures.mean);
+        figures.sd = std::sqrt(squares / static_cast<double>(n - 1));
+    }
+    const long long k = static_cast<long long>(sums.size());
+    const Wide totalVariance = Wide(n) * totalSquares - Wide(totalSum) * totalSum;
+    if (sameQuestions && k >= 2 && n >= 2 && totalVariance > 0) {
+        Wide itemVariances = 0;
+        for (const QuestionSums& q : sums) itemVariances += Wide(n) * q.x - Wide(q.x) * q.x;
+        figures.alpha = static_cast<double>(k) / static_cast<double>(k - 1) *
+                        (1 - static_cast<double>(itemVariances) / static_cast<double>(totalVariance));
+    }
+    for (QuestionSums& q : sums) figures.questions.push_back(q.figures);
+    return figures;
+}
+
+std::string Figure(const std::optional<double>& value) { return value ? TwoDecimals(*value) : std::string(); }
+
+bool IsTyped(const QuestionFigures& q) { return q.kind == QuestionKind::Typed; }
+
+std::string Notes(const QuestionFigures& q) {
+    std::vector<std::string> notes;
+    if (q.facility > 90) notes.push_back("easy (facility above 90)");
+    if (q.facility < 20) notes.push_back("hard (facility below 20)");
+    // As shown: a figure that rounds to 0.00 is not called negative.
+    if (q.discrimination && TwoDecimals(*q.discrimination).front() == '-')
+        notes.push_back("negative discrimination (weaker takers did better on it)");
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "; ") + note;
+    return text;
+}
+
+}  // namespace
+
+std::vector<TestFigures> ItemStatistics(const std::vector<Attempt>& attempts) {
+    std::map<std::string, std::vector<const Attempt*>> byTest;
+    for (const Attempt& attempt : attempts)
+        if (!attempt.marks.empty()) byTest[attempt.test].push_back(&attempt);
+    std::vector<TestFigures> tests;
+    for (const auto& [test, ofTest] : byTest) tests.push_back(FiguresOf(test, ofTest));
+    return tests;
+}
+
+std::string TwoDecimals(double value) {
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    if (error != std::errc()) return "?";
+    std::string shown(text, end);
+    if (shown == "-0.00") shown = "0.00";
+    return shown;
+}
+
+std::string ItemStatisticsCsv(const std::vector<TestFigures>& tests) {
+    std::string csv =
+        "test,question,kind,attempts,facility,discrimination_index,discriminative_efficiency,"
+        "choice1,choice2,choice3,choice4,choice5,blank\r\n";
+    for (const TestFigures& t : tests) {
+        for (const QuestionFigures& q : t.questions) {
+            csv += CsvField(t.test) + ',' + std::to_string(q.question) + ',' + std::string(KindWord(q.kind)) + ',' +
+                   std::to_string(q.attempts) + ',' + TwoDecimals(q.facility) + ',' + Figure(q.discrimination) +
+                   ',' + Figure(q.efficiency);
+            for (long count : q.choices) csv += ',' + (IsTyped(q) ? std::string() : std::to_string(count));
+            csv += ',' + (IsTyped(q) ? std::string() : std::to_string(q.blank)) + "\r\n";
+        }
+    }
+    csv += "\r\ntest,attempts,mean,median,sd,alpha\r\n";
+    for (const TestFigures& t : tests)
+        csv += CsvField(t.test) + ',' + std::to_string(t.attempts) + ',' + TwoDecimals(t.mean) + ',' +
+               TwoDecimals(t.median) + ',' + Figure(t.sd) + ',' + Figure(t.alpha) + "\r\n";
+    return csv;
+}
+
+std::string ItemStatisticsTable(const std::vector<TestFigures>& tests) {
+    if (tests.empty()) return "No attempts.\n";
+    std::string text;
+    for (const TestFigures& t : tests) {
+        if (!text.empty()) text += '\n';
+        text += TextTable({{t.test}}, {true});
+        text += "  Attempts: " + std::to_string(t.attempts) + "\n";
+        text += "  Scores (percent correct): mean " + TwoDecimals(t.mean) + ", median " + TwoDecimals(t.median) +
+                ", standard deviation " + (t.sd ? TwoDecimals(*t.sd) : "none (one attempt)") + "\n";
+        text += "  Cronbach's alpha: " +
+                (t.alpha ? TwoDecimals(*t.alpha)
+                         : std::string("none (it needs two attempts or more that drew the same two questions or "
+                                       "more, and scores that differ)")) +
+                "\n\n";
+        std::vector<std::vector<std::string>> rows = {{"Question", "Kind", "Attempts", "Facility", "Discrimination",
+                                                       "Efficiency", "1", "2", "3", "4", "5", "Blank", "Note"}};
+        for (const QuestionFigures& q : t.questions) {
+            std::vector<std::string> row = {std::to_string(q.question), std::string(KindWord(q.kind)),
+                                            std::to_string(q.attempts), TwoDecimals(q.facility),
+                                            Figure(q.discrimination), Figure(q.efficiency)};
+            for (long count : q.choices) row.push_back(IsTyped(q) ? std::string() : std::to_string(count));
+            row.push_back(IsTyped(q) ? std::string() : std::to_string(q.blank));
+            row.push_back(Notes(q));
+            rows.push_back(std::move(row));
+        }
+        const std::string table =
+            TextTable(std::move(rows), {false, true, false, false, false, false, false, false, false, false, false,
+                                        false, true});
+        // Indented under the test's figures.
+        std::size_t start = 0;
+        while (start < table.size()) {
+            const std::size_t end = table.find('\n', start);
+            text += "  " + table.substr(start, end + 1 - start);
+            start = end + 1;
+        }
+    }
+    text += "\nFacility: percent of the attempts that got the question right.\n"
+            "Discrimination: how getting it right goes with the rest of the test (by correlation), -100 to 100.\n"
+            "Efficiency: the discrimination's covariance as a percent of the most those scores allow.\n"
+            "1-5: attempts that picked each choice; Blank: attempts that answered nothing.\n";
+    return text;
+}
+
+std::string AttemptsCsv(const std::vector<Attempt>& attempts) {
+    int highest = 0;
+    for (const Attempt& attempt : attempts)
+        for (const AnswerMark& mark : attempt.marks) highest = std::max<int>(highest, mark.question);
+    std::vector<std::size_t> order(attempts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return attempts[a].finished < attempts[b].finished; });
+
+    std::string csv = "attempt,finished,taker,test,score";
+    for (int q = 1; q <= highest; ++q) csv += ",q" + std::to_string(q);
+    csv += "\r\n";
+    std::vector<char> cells(static_cast<std::size_t>(highest) + 1);
+    for (const std::size_t a : order) {
+        const Attempt& attempt = attempts[a];
+        std::fill(cells.begin(), cells.end(), 0);
+        long long correct = 0, drawn = 0;
+        for (const AnswerMark& mark : attempt.marks) {
+            if (mark.question < 1) continue;
+            char& cell = cells[static_cast<std::size_t>(mark.question)];
+            if (cell != 0) continue;  // listed twice: the first counts
+            cell = mark.correct ? '1' : '0';
+            ++drawn;
+            correct += mark.correct ? 1 : 0;
+        }
+        csv += CsvField(attempt.id) + ',' + CsvField(attempt.finished) + ',' + CsvField(attempt.taker) + ',' +
+               CsvField(attempt.test) + ',' + std::to_string(ScorePercent(correct, drawn));
+        for (int q = 1; q <= highest; ++q) {
+            csv += ',';
+            if (const char cell = cells[static_cast<std::size_t>(q)]; cell != 0) csv += cell;
+        }
+        csv += "\r\n";
+    }
+    return csv;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,381 @@
+// Answers files read back: what the presenter appends comes back as written (sealed
+// cells opened), every kind of damage skips its line with a warning naming file and
+// line, and an attempt is counted whole or not at all.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "answers_read.h"
+#include "temp_folder.h"
+
+namespace quorvel {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteRawBytes;
+
+const std::string kHeader = std::string(kAnswersHeader) + "\r\n";
+const std::string kA = "00000000000000a1", kB = "00000000000000b2", kC = "00000000000000c3";
+
+// An attempt at "Capitals.tst" of `questions` questions, numbered as drawn; every
+// other one answered correctly.
+std::vector<AnswerLine> AttemptLines(const std::string& id, const std::string& taker,
+                                     const std::vector<long>& questions, const std::string& finished =
+                                                                             "2026-12-13T09:41:07") {
+    std::vector<AnswerLine> lines;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        AnswerLine line;
+        line.attempt = id;
+        line.finished = finished;
+        line.taker = taker;
+        line.test = "Capitals.tst";
+        line.question = questions[i];
+        line.kind = QuestionKind::MultipleChoice;
+        line.choice = static_cast<int>(i % 5) + 1;
+        line.answer = "Choice " + std::to_string(line.choice);
+        line.correct = i % 2 == 0;
+        line.seconds = static_cast<long>(10 + i);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Text(const std::vector<AnswerLine>& lines) { return AnswerLinesText(lines, false); }
+
+// The lines of a text without their CR LF.
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::vector<std::string> IdsOf(const AnswersRead& read) {
+    std::vector<std::string> ids;
+    for (const Attempt& a : read.attempts) ids.push_back(a.id);
+    return ids;
+}
+
+std::string WarningsOf(const AnswersRead& read) {
+    std::string text;
+    for (const AnswersWarning& w : read.warnings) text += w.file + ":" + std::to_string(w.line) + ": " + w.text + "\n";
+    return text;
+}
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+AnswersRead ReadFile(const std::string& path) {
+    AnswersRead read;
+    EXPECT_TRUE(ReadAnswersFile(path, &read));
+    return read;
+}
+
+// The marks an attempt's lines should read back as.
+std::vector<AnswerMark> MarksOf(const std::vector<AnswerLine>& lines) {
+    std::vector<AnswerMark> marks;
+    for (const AnswerLine& line : lines) {
+        AnswerMark m;
+        m.question = static_cast<std::int16_t>(line.question);
+        m.kind = line.kind;
+        m.choice = static_cast<std::int8_t>(line.choice);
+        m.correct = line.correct;
+        m.seconds = line.seconds ? static_cast<std::int32_t>(*line.seconds) : -1;
+        marks.push_back(m);
+    }
+    return marks;
+}
+
+bool SameMarks(const std::vector<AnswerMark>& a, const std::vector<AnswerMark>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const AnswerMark& x, const AnswerMark& y) {
+        return x.question == y.question && x.kind == y.kind && x.choice == y.choice && x.correct == y.correct &&
+               x.seconds == y.seconds;
+    });
+}
+
+// Every kind of line the presenter writes: quotes and commas, a leading "~", a line
+// break in a typed answer, a question left unanswered, an attempt not timed.
+std::vector<AnswerLine> Awkward(const std::string& id) {
+    std::vector<AnswerLine> lines = AttemptLines(id, "Zo\xC3\xAB \"Z\", Park", {3, 1, 2, 4});
+    lines[0].kind = QuestionKind::TrueFalse;
+    lines[0].choice = 2;
+    lines[0].answer = "FALSE";
+    lines[1].kind = QuestionKind::Typed;
+    lines[1].choice = 0;
+    lines[1].answer = "~two\r\nlines, \"quoted\"";
+    lines[2].choice = 0;  // the time ran out
+    lines[2].answer.clear();
+    lines[2].correct = false;
+    for (AnswerLine& line : lines) line.seconds.reset();
+    lines[3].answer = "~";
+    return lines;
+}
+
+TEST(AnswersRead, WhatTheWriterAppendsReadsBackPlainAndSealed) {
+    for (const bool sealed : {false, true}) {
+        SCOPED_TRACE(sealed ? "sealed" : "plain");
+        TempFolder dir;
+        const std::string path = dir / "Zoe.answers.csv";
+        const std::vector<AnswerLine> first = Awkward(kA);
+        const std::vector<AnswerLine> second = AttemptLines(kB, "Zoe", {5, 6});
+        ASSERT_TRUE(AppendAttempt(path, first, sealed));
+        ASSERT_TRUE(AppendAttempt(path, second, sealed));
+
+        const AnswersRead read = ReadFile(path);
+        EXPECT_EQ(WarningsOf(read), "");
+        ASSERT_EQ(IdsOf(read), (std::vector<std::string>{kA, kB}));
+        const Attempt& a = read.attempts[0];
+        EXPECT_EQ(a.finished, "2026-12-13T09:41:07");
+        EXPECT_EQ(a.taker, "Zo\xC3\xAB \"Z\", Park");
+        EXPECT_EQ(a.test, "Capitals.tst");
+        EXPECT_EQ(a.file, path);
+        EXPECT_TRUE(SameMarks(a.marks, MarksOf(first)));
+        EXPECT_TRUE(SameMarks(read.attempts[1].marks, MarksOf(second)));
+        EXPECT_EQ(a.CorrectCount(), 1);
+
+        // Line by line, every value comes back, the answers' texts too.
+        std::vector<AnswerLine> all = first;
+        all.insert(all.end(), second.begin(), second.end());
+        const std::string text = AnswerLinesText(all, sealed);
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {  // a quoted CR LF is no line end
+            std::size_t end = start;
+            bool quoted = false;
+            while (quoted || text.compare(end, 2, "\r\n") != 0) quoted ^= text[end++] == '"';
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        ASSERT_EQ(lines.size(), all.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string why;
+            const std::optional<AnswerLine> parsed = ParseAnswerLine(lines[i], &why);
+            ASSERT_TRUE(parsed) << lines[i] << ": " << why;
+            EXPECT_EQ(*parsed, all[i]) << lines[i];
+        }
+    }
+}
+
+TEST(AnswersRead, LineEndsHeaderAndByteOrderMark) {
+    const std::string lines = Text(AttemptLines(kA, "Ann", {1, 2})) + Text(AttemptLines(kB, "Ben", {2, 1}));
+    std::string lf = lines;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF with the header", kHeader + lines},
+        {"LF with the header", std::string(kAnswersHeader) + "\n" + lf},
+        {"without the header", lines},
+        {"a byte-order mark before the header", "\xEF\xBB\xBF" + kHeader + lines},
+        {"a byte-order mark, no header", "\xEF\xBB\xBF" + lf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        WriteRawBytes(dir / "Ann.answers.csv", c.bytes);
+        const AnswersRead read = ReadFile(dir / "Ann.answers.csv");
+        EXPECT_EQ(WarningsOf(read), "");
+        EXPECT_EQ(IdsOf(read), (std::vector<std::string>{kA, kB}));
+        for (const Attempt& a : read.attempts) EXPECT_EQ(a.marks.size(), 2u);
+    }
+}
+
+// Three attempts of three lines each; the middle line of the second (line 6, after the
+// header) is replaced. The second attempt is left out whole, the others are kept.
+TEST(AnswersRead, ALineThatDoesNotParseIsSkippedAndItsAttemptLeftOutWhole) {
+    const std::string good = "00000000000000b2,2026-12-13T09:41:07,Ben,Capitals.tst,";
+    const struct {
+        const char* name;
+        std::string line;
+        const char* why;
+    } cases[] = {
+        {"nine cells", good + "5,MULTIPLE,1,Paris,1", "9 cells where 10 are expected"},
+        {"eleven cells", good + "5,MULTIPLE,1,Paris,1,12,", "more than 10 cells"},
+        {"an id in capitals", "00000000000000B2,2026-12-13T09:41:07,Ben,Capitals.tst,5,MULTIPLE,1,Paris,1,12",
+         "16 lowercase hexadecimal"},
+        {"an id of 15 digits", "0000000000000b2,2026-12-13T09:41:07,Ben,Capitals.tst,5,MULTIPLE,1,Paris,1,12",
+         "16 lowercase hexadecimal"},
+        {"the 30th of February", "00000000000000b2,2026-02-30T09:41:07,Ben,Capitals.tst,5,MULTIPLE,1,x,1,12",
+         "finishing time"},
+        {"a space for the T", "00000000000000b2,2026-12-13 09:41:07,Ben,Capitals.tst,5,MULTIPLE,1,x,1,12",
+         "finishing time"},
+        {"hour 24", "00000000000000b2,2026-12-13T24:00:00,Ben,Capitals.tst,5,MULTIPLE,1,x,1,12", "finishing time"},
+        {"no test", "00000000000000b2,2026-12-13T09:41:07,Ben,,5,MULTIPLE,1,x,1,12", "test's name is empty"},
+        {"question 0", good + "0,MULTIPLE,1,Paris,1,12", "question number"},
+        {"question 32768", good + "32768,MULTIPLE,1,Paris,1,12", "question number"},
+        {"a question in words", good + "five,MULTIPLE,1,Paris,1,12", "question number"},
+        {"an unknown kind", good + "5,ESSAY,1,Paris,1,12", "kind"},
+        {"a kind in small letters", good + "5,multiple,1,Paris,1,12", "kind"},
+        {"choice 6", good + "5,MULTIPLE,6,Paris,1,12", "one of 1 to 5"},
+        {"choice 0", good + "5,MULTIPLE,0,Paris,1,12", "one of 1 to 5"},
+        {"true/false choice 3", good + "5,TRUE/FALSE,3,TRUE,1,12", "true/false"},
+        {"a typed answer with a choice", good + "5,TYPED,2,Paris,1,12", "typed answer has a choice"},
+        {"correct 2", good + "5,MULTIPLE,1,Paris,2,12", "correct cell"},
+        {"correct empty", good + "5,MULTIPLE,1,Paris,,12", "correct cell"},
+        {"negative seconds", good + "5,MULTIPLE,1,Paris,1,-3", "seconds"},
+        {"seconds with a fraction", good + "5,MULTIPLE,1,Paris,1,1.5", "seconds"},
+        {"a choice seal that does not open", good + "5,MULTIPLE,~zz,Paris,1,12", "sealed choice"},
+        {"an answer seal that does not open", good + "5,MULTIPLE,1,~4142,1,12", "sealed answer"},
+        {"a stray quote, the next line read again", good + "5,MULTIPLE,1,Pa\"ris,1,12", "quote"},
+        {"a quote after a quoted cell", good + "5,MULTIPLE,1,\"Paris\"x,1,12", "not doubled"},
+        {"another finishing time", "00000000000000b2,2026-12-13T09:41:08,Ben,Capitals.tst,5,MULTIPLE,1,x,1,12",
+         "differs from line 5"},
+        {"another taker", "00000000000000b2,2026-12-13T09:41:07,Bea,Capitals.tst,5,MULTIPLE,1,x,1,12",
+         "differs from line 5"},
+        {"a question twice", good + "4,MULTIPLE,1,Paris,1,12", "question 4 is there twice"},
+        {"garbage", std::string("\x01\x02\0\xFF garbage", 12), "1 cell where 10 are expected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "Ben.answers.csv";
+        std::vector<std::string> lines = Split(Text(AttemptLines(kA, "Ann", {1, 2, 3})) +
+                                               Text(AttemptLines(kB, "Ben", {4, 5, 6})) +
+                                               Text(AttemptLines(kC, "Cy", {7, 8, 9})));
+        lines[4] = c.line;
+        WriteRawBytes(path, kHeader + Join(lines));
+        const AnswersRead read = ReadFile(path);
+        EXPECT_EQ(IdsOf(read), (std::vector<std::string>{kA, kC}));
+        const std::string warnings = WarningsOf(read);
+        EXPECT_TRUE(Holds(warnings, path + ":6: ")) << warnings;
+        EXPECT_TRUE(Holds(warnings, c.why)) << warnings;
+        EXPECT_TRUE(Holds(warnings, path + ":0: attempt " + kB + " (Ben, Capitals.tst, 2026-12-13T09:41:07) left out whole"))
+            << warnings;
+        for (const Attempt& a : read.attempts) EXPECT_EQ(a.marks.size(), 3u);
+    }
+}
+
+TEST(AnswersRead, ALineThatNamesNoAttemptLeavesOutTheAttemptsBesideIt) {
+    const std::string a = Text(AttemptLines(kA, "Ann", {1, 2})), b = Text(AttemptLines(kB, "Ben", {1, 2})),
+                      c = Text(AttemptLines(kC, "Cy", {1, 2}));
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> kept;
+        std::string warning;
+    } cases[] = {
+        {"between two attempts", kHeader + a + "\xFF\xFE,,\r\n" + b + c, {kC}, ":4: "},
+        {"before the first attempt", "#,#\r\n" + a + b, {kB}, ":1: "},
+        {"at the end, cut short", kHeader + a + b + "00000", {kA}, ":6: the last line has no line end"},
+        {"an attempt's line cut short", kHeader + a + b.substr(0, b.size() - 10), {kA}, ":5: the last line has no line end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        WriteRawBytes(dir / "x.answers.csv", c.bytes);
+        const AnswersRead read = ReadFile(dir / "x.answers.csv");
+        EXPECT_EQ(IdsOf(read), c.kept);
+        EXPECT_TRUE(Holds(WarningsOf(read), c.warning)) << WarningsOf(read);
+    }
+}
+
+TEST(AnswersRead, HarmlessOddLinesWarnButLeaveNoAttemptOut) {
+    const std::string a = Text(AttemptLines(kA, "Ann", {1, 2})), b = Text(AttemptLines(kB, "Ben", {1, 2}));
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string warning;
+    } cases[] = {
+        {"an empty line", kHeader + a + "\r\n" + b, ":4: an empty line"},
+        {"another header", "attempt,finished,taker,test,question\r\n" + a + b, ":1: the first line is not the header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        WriteRawBytes(dir / "x.answers.csv", c.bytes);
+        const AnswersRead read = ReadFile(dir / "x.answers.csv");
+        EXPECT_EQ(IdsOf(read), (std::vector<std::string>{kA, kB}));
+        EXPECT_TRUE(Holds(WarningsOf(read), c.warning)) << WarningsOf(read);
+    }
+}
+
+TEST(AnswersRead, LinesOfAttemptsInterleavedAreGroupedAndARepeatedQuestionStillFound) {
+    const std::vector<std::string> a = Split(Text(AttemptLines(kA, "Ann", {1, 2, 3})));
+    const std::vector<std::string> b = Split(Text(AttemptLines(kB, "Ben", {3, 1})));
+    TempFolder dir;
+    WriteRawBytes(dir / "x.answers.csv", Join({a[0], b[0], a[1], b[1], a[2]}));
+    AnswersRead read = ReadFile(dir / "x.answers.csv");
+    EXPECT_EQ(WarningsOf(read), "");
+    ASSERT_EQ(IdsOf(read), (std::vector<std::string>{kA, kB}));
+    EXPECT_EQ(read.attempts[0].marks.size(), 3u);
+    EXPECT_EQ(read.attempts[1].marks.size(), 2u);
+
+    // Ann's question 1 again after Ben's lines came between.
+    WriteRawBytes(dir / "x.answers.csv", Join({a[0], b[0], a[1], b[1], a[0]}));
+    read = ReadFile(dir / "x.answers.csv");
+    EXPECT_EQ(IdsOf(read), (std::vector<std::string>{kB}));
+    EXPECT_TRUE(Holds(WarningsOf(read), "attempt " + kA + " holds question 1 twice")) << WarningsOf(read);
+}
+
+TEST(AnswersRead, TheLineLimitHoldsToTheByteAndReadingGoesOnAfterALongerLine) {
+    // A taker's name that makes the line just as long as the limit, or one byte more.
+    const std::size_t rest = Split(Text(AttemptLines(kB, "", {1})))[0].size();
+    for (const std::size_t length : {kMaxAnswerLineBytes, kMaxAnswerLineBytes + 1}) {
+        SCOPED_TRACE(length);
+        TempFolder dir;
+        const std::string longLine = Text(AttemptLines(kB, std::string(length - rest, 'n'), {1}));
+        WriteRawBytes(dir / "x.answers.csv", Text(AttemptLines(kA, "Ann", {1})) + longLine +
+                                                 Text(AttemptLines(kC, "Cy", {1})));
+        const AnswersRead read = ReadFile(dir / "x.answers.csv");
+        const bool kept = length <= kMaxAnswerLineBytes;
+        const std::vector<std::string> ids = kept ? std::vector<std::string>{kA, kB, kC} : std::vector<std::string>{kA, kC};
+        EXPECT_EQ(IdsOf(read), ids);
+        EXPECT_EQ(Holds(WarningsOf(read), ":2: longer than 65536 bytes"), !kept) << WarningsOf(read);
+    }
+}
+
+TEST(AnswersRead, AFileOfManyBlocksIsReadWholeWhereverItsLinesBreak) {
+    // Some 3 MB: lines fall across the reader's blocks at every offset.
+    std::string text = kHeader;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 6000; ++i) {
+        char id[17];
+        std::snprintf(id, sizeof id, "%016x", i + 1);
+        ids.push_back(id);
+        text += Text(AttemptLines(id, "Taker " + std::string(static_cast<std::size_t>(i % 37), 't'), {1, 2, 3, 4, 5}));
+    }
+    TempFolder dir;
+    WriteRawBytes(dir / "x.answers.csv", text);
+    const AnswersRead read = ReadFile(dir / "x.answers.csv");
+    EXPECT_EQ(WarningsOf(read), "");
+    EXPECT_EQ(IdsOf(read), ids);
+    EXPECT_EQ(read.marks, 30000u);
+}
+
+TEST(AnswersRead, AFolderReadsItsAnswersFilesInNameOrderAndEachAttemptOnce) {
+    TempFolder dir;
+    const std::vector<AnswerLine> ann = AttemptLines(kA, "Ann", {1, 2});
+    ASSERT_TRUE(AppendAttempt(dir / "Ann.answers.csv", ann, false));
+    ASSERT_TRUE(AppendAttempt(dir / "Ben.ANSWERS.CSV", AttemptLines(kB, "Ben", {1}), false));
+    ASSERT_TRUE(AppendAttempt(dir / "Ann copy.answers.csv", ann, false));  // the same attempt again
+    ASSERT_TRUE(AppendAttempt(dir / "Cy.answers.csv.old", AttemptLines(kC, "Cy", {1}), false));
+    ASSERT_EQ(::mkdir((dir / "old.answers.csv").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.answers.csv").c_str(), 0644), 0);  // never opened
+
+    AnswersRead read;
+    ASSERT_TRUE(ReadAnswersFolder(dir.path(), &read));
+    EXPECT_EQ(IdsOf(read), (std::vector<std::string>{kA, kB}));
+    EXPECT_EQ(read.attempts[0].file, dir / "Ann copy.answers.csv");
+    EXPECT_EQ(WarningsOf(read), dir / "Ann.answers.csv:0: attempt " + kA + " was read already from " +
+                                    dir / "Ann copy.answers.csv: left out here\n");
+
+    AnswersRead none;
+    EXPECT_FALSE(ReadAnswersFolder(dir / "missing", &none));
+    EXPECT_FALSE(ReadAnswersFile(dir / "missing.answers.csv", &none));
+    EXPECT_TRUE(none.attempts.empty());
+}
+
+}  // namespace
+}  // namespace quorvel
