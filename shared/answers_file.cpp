@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// Flock's answers on a file system that offers no locks at all.
-bool NoLocksHere(int error) {
-    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
-}
-
 std::string Hex(const std::string& bytes) {
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
@@ -91,7 +86,7 @@ IoStatus AppendAttempt(const std::string& path, const std::vector<AnswerLine>& a
     if (IoStatus st = fd.Open(path, O_RDWR | O_CREAT, 0644); !st) return st;
     // The lock keeps two finishing attempts from writing over each other.
     int lockError = 0;
-    if (IoStatus st = fd.Lock(LOCK_EX, &lockError); !st && !NoLocksHere(lockError)) return st;
+    if (IoStatus st = fd.Lock(LOCK_EX, &lockError); !st && !detail::NoLocksHere(lockError)) return st;
     long long length = 0;
     if (IoStatus st = fd.Length(&length); !st) return st;
     std::string bytes;

@@ -33,6 +33,12 @@ inline IoStatus NotRegularFailure(const std::string& path) {
     return IoStatus::Failure("Cannot open " + path + ": " + kNotRegularFile, kNotRegularFileError);
 }
 
+// Flock's answers on a file system that offers no locks at all: an append then goes on
+// without the lock.
+inline bool NoLocksHere(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
+}
+
 // File length / record size, rounded to the nearest whole number, an exact half to even.
 // Any length gives a count without overflow; where long is narrower than the length, the
 // count stops at the largest long.

@@ -60,11 +60,6 @@ namespace {
 
 constexpr long long kRecordBytes = static_cast<long long>(kScoreLogRecordSize);
 
-// Flock's answers on a file system that offers no locks at all.
-bool NoLocksHere(int error) {
-    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
-}
-
 // Opens a log for reading under a shared lock, which waits for an append in progress.
 // Reading still works where the file system offers no locks, so a failure to lock is
 // not an error here.
@@ -107,7 +102,7 @@ IoStatus AppendScoreLog(const std::string& path, const ScoreLogRecord& record) {
     // The lock keeps two finishing runs from counting the same length and writing
     // over each other; closing the file releases it.
     int lockError = 0;
-    if (IoStatus st = fd.Lock(LOCK_EX, &lockError); !st && !NoLocksHere(lockError)) return st;
+    if (IoStatus st = fd.Lock(LOCK_EX, &lockError); !st && !detail::NoLocksHere(lockError)) return st;
     long long length = 0;
     if (IoStatus st = fd.Length(&length); !st) return st;
     const long long offset = static_cast<long long>(ScoreLogCountForLength(length)) * kRecordBytes;
