@@ -263,6 +263,28 @@ bool ParseTail(const CellSplitter& cells, ParsedLine* line, std::string* why) {
     return true;
 }
 
+// The first byte from `p` on (before `end`) that ends a cell the presenter writes without
+// quotes (kEndsPlainCell); `end` when there is none. Eight bytes at a time where the
+// processor keeps its lowest byte first.
+[[gnu::always_inline]] inline const char* PlainCellEnd(const char* p, const char* const end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        // A byte equal to c gives a zero byte in word ^ (c in every byte); the lowest zero
+        // byte sets its high bit in (x - 1s) & ~x.
+        const std::uint64_t comma = word ^ (kOnes * ','), quote = word ^ (kOnes * '"'), lf = word ^ (kOnes * '\n');
+        const std::uint64_t hits =
+            (((comma - kOnes) & ~comma) | ((quote - kOnes) & ~quote) | ((lf - kOnes) & ~lf)) & kHighs;
+        if (hits != 0) return p + (__builtin_ctzll(hits) >> 3);
+        p += 8;
+    }
+#endif
+    while (p < end && !kEndsPlainCell[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 // `p` (before `end`) starts with `text`.
 template <std::size_t N>
 bool At(const char* p, const char* end, const char (&text)[N]) {
@@ -330,17 +352,19 @@ bool At(const char* p, const char* end, const char (&text)[N]) {
         p += 2;
     }
     if (p < end && *p == '~') return nullptr;
-    if (p < end && *p == '"') {  // quoted: up to the quote that is not doubled
-        const char* const open = ++p;
-        if (p < end && *p == '~') return nullptr;
-        for (;; p += 2) {
-            p = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
-            if (!p || end - p < 2 || p[1] != '"') break;
+    if (p < end && *p == '"') {  // quoted: up to the quote that is not doubled, and no line end
+        if (++p < end && *p == '~') return nullptr;
+        for (;; ++p) {
+            p = PlainCellEnd(p, end);
+            if (p == end || *p == '\n') return nullptr;
+            if (*p == '"') {
+                if (end - p >= 2 && p[1] == '"') ++p;  // doubled
+                else break;
+            }
         }
-        if (!p || (throughLineEnd && std::memchr(open, '\n', static_cast<std::size_t>(p - open)))) return nullptr;
         ++p;
     } else {
-        while (p < end && !kEndsPlainCell[static_cast<unsigned char>(*p)]) ++p;
+        p = PlainCellEnd(p, end);
     }
     if (!At(p, end, ",")) return nullptr;
     ++p;
@@ -368,11 +392,11 @@ const char* ParseUsualHead(const char* p, const char* const end, ParsedLine* lin
     line->finished = finished;
     p += 37;
     const char* const taker = p;
-    while (p < end && !kEndsPlainCell[static_cast<unsigned char>(*p)]) ++p;
+    p = PlainCellEnd(p, end);
     if (!At(p, end, ",")) return nullptr;
     line->taker = std::string_view(taker, static_cast<std::size_t>(p - taker));
     const char* const test = ++p;
-    while (p < end && !kEndsPlainCell[static_cast<unsigned char>(*p)]) ++p;
+    p = PlainCellEnd(p, end);
     if (!At(p, end, ",") || p == test) return nullptr;
     line->test = std::string_view(test, static_cast<std::size_t>(p - test));
     return p + 1;
@@ -501,10 +525,11 @@ private:
                 AnswerMark mark;
                 const char* const next =
                     ParseUsualTail(rest.data() + prefix_.size(), rest.data() + rest.size(), true, &mark);
-                const std::size_t taken = next ? static_cast<std::size_t>(next - rest.data()) : 0;
-                if (next && Length(rest.substr(0, taken - 1)) <= kMaxAnswerLineBytes) {
+                // The line's length without its line end: the LF before `next`, and a CR before it.
+                if (next && static_cast<std::size_t>(next - 1 - (next[-2] == '\r' ? 1 : 0) - rest.data()) <=
+                                kMaxAnswerLineBytes) {
                     KeepMark(current_, mark);
-                    pos += taken;
+                    pos += static_cast<std::size_t>(next - rest.data());
                     ++line_;
                     continue;
                 }
