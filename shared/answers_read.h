@@ -26,8 +26,8 @@ constexpr long long kMaxAnswersFileBytes = 1LL << 30;
 // The longest line read (its line end not counted); a longer one is skipped with a
 // warning, and reading goes on after its line end.
 constexpr std::size_t kMaxAnswerLineBytes = 64 * 1024;
-// The most question lines one reading keeps over all its files (some 16 bytes each in
-// memory); what lies past them is left out with a warning.
+// The most question lines one reading keeps over all its files (12 bytes each in memory,
+// with their attempts' texts); what lies past them is left out with a warning.
 constexpr std::size_t kMaxReadAnswerMarks = 20000000;
 // The warnings about lines and attempts listed for one file; those past them are counted
 // in one last warning. Why the reading of a file stopped short is always listed.
@@ -106,8 +106,9 @@ std::optional<AnswerLine> ParseAnswerLine(std::string_view line, std::string* wh
 // the attempt's other lines or repeats one of its questions, a line longer than
 // kMaxAnswerLineBytes, and a last line without a line end (cut short). An attempt any of
 // whose lines was skipped is left out whole, with a warning naming it; a line too damaged
-// to name its attempt leaves out the attempts of the lines before and after it. An
-// attempt already read from another file is left out here with a warning.
+// to name its attempt leaves out the attempts of the lines before and after it. A file
+// with lines of more than 100,000 damaged attempts is read no further. An attempt
+// already read from another file is left out here with a warning.
 // The file not being readable at all (missing, a folder, no regular file: a pipe or a
 // device is refused without waiting on it) is the error, and nothing is added.
 IoStatus ReadAnswersFile(const std::string& path, AnswersRead* read);
