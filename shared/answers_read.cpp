@@ -435,7 +435,7 @@ std::string IdText(std::uint64_t id) {
     return text;
 }
 
-// The key of AttemptIdHash: drawn once, from the system's random source when it has one.
+// The key AttemptPlaces spreads ids with: drawn once, from the system's random source when it has one.
 std::uint64_t HashKey() {
     static const std::uint64_t key = [] {
         std::uint64_t k = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
