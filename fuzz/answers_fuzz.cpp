@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "answers_read.h"
 #include "fuzz_support.h"
@@ -45,11 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AnswersRead read;
     fuzz::Check(static_cast<bool>(ReadAnswersFile(path, &read)), "a regular file reads");
-    fuzz::Check(read.warnings.size() <= kMaxAnswersWarningsPerFile + 1, "the warnings are bounded");
+    fuzz::Check(read.warnings.size() <= kMaxAnswersWarningsPerFile + 4, "the warnings are bounded");
     std::size_t marks = 0;
-    std::set<std::string> ids;
+    std::set<std::uint64_t> ids;  // of the attempts kept
     for (const Attempt& attempt : read.attempts) {
-        fuzz::Check(IsId(attempt.id), "an attempt's id is 16 lowercase hex digits");
+        fuzz::Check(IsId(attempt.IdText()), "an attempt's id is 16 lowercase hex digits");
+        fuzz::Check(attempt.file == 0 && read.files.size() == 1, "one file read");
         fuzz::Check(ids.insert(attempt.id).second, "each attempt once");
         fuzz::Check(!attempt.marks.empty() && !attempt.test.empty(), "an attempt has a test and questions");
         fuzz::Check(attempt.finished.size() == 19, "a finishing time is YYYY-MM-DDTHH:MM:SS");
@@ -79,6 +81,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ItemStatisticsCsv(tests);
     AttemptsCsv(read.attempts);
+
+    // Without quotes every line is a line of the file: an attempt kept holds exactly the
+    // values of the lines that name it, as the general parse of a line reads them.
+    if (file.find('"') == std::string::npos) {
+        std::multiset<std::tuple<std::uint64_t, int, int, int, bool, long>> parsed, kept;
+        std::size_t start = file.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        while (start < file.size()) {
+            std::size_t end = file.find('\n', start);
+            if (end == std::string::npos) end = file.size();
+            std::string_view line(file.data() + start, end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (const std::optional<AnswerLine> values = ParseAnswerLine(line)) {
+                const std::uint64_t id = std::stoull(values->attempt, nullptr, 16);
+                if (ids.count(id))
+                    parsed.insert({id, static_cast<int>(values->question), static_cast<int>(values->kind),
+                                   values->choice, values->correct, values->seconds ? *values->seconds : -1L});
+            }
+            start = end + 1;
+        }
+        for (const Attempt& attempt : read.attempts)
+            for (const AnswerMark& m : attempt.marks)
+                kept.insert({attempt.id, m.question, static_cast<int>(m.kind), m.choice, m.correct,
+                             static_cast<long>(m.seconds)});
+        fuzz::Check(parsed == kept, "the lines kept are read as a line is parsed alone");
+    }
 
     // Each line of the input, and the whole input as one line.
     for (std::size_t start = 0; start <= file.size();) {

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "answers_file.h"
@@ -27,30 +26,33 @@ constexpr long long kMaxAnswersFileBytes = 1LL << 30;
 // The longest line read (its line end not counted); a longer one is skipped with a
 // warning, and reading goes on after its line end.
 constexpr std::size_t kMaxAnswerLineBytes = 64 * 1024;
-// The most question lines one reading keeps over all its files (some 16 bytes each in
-// memory); what lies past them is left out with a warning.
+// The most question lines one reading keeps over all its files (12 bytes each in memory,
+// with their attempts' texts); what lies past them is left out with a warning.
 constexpr std::size_t kMaxReadAnswerMarks = 20000000;
-// The warnings listed for one file; those past them are counted in one last warning.
+// The warnings about lines and attempts listed for one file; those past them are counted
+// in one last warning. Why the reading of a file stopped short is always listed.
 constexpr std::size_t kMaxAnswersWarningsPerFile = 100;
 
 // One question of an attempt, without the text of the answer.
 struct AnswerMark {
+    std::int32_t seconds = -1;  // whole seconds on the question; -1 when not timed
     std::int16_t question = 0;  // its number in the test file, 1 .. kMaxTestRecords - 1
-    QuestionKind kind = QuestionKind::TrueFalse;
     std::int8_t choice = 0;     // the stored choice picked, 1..5; 0 none (and for typed answers)
     bool correct = false;
-    std::int32_t seconds = -1;  // whole seconds on the question; -1 when not timed
+    QuestionKind kind = QuestionKind::TrueFalse;
 };
 
 // Every line of one attempt: they share the attempt's id, finishing time, taker and test.
 struct Attempt {
-    std::string id;        // 16 lowercase hex digits
+    std::uint64_t id = 0;  // the 16 hex digits of the file as a number
     std::string finished;  // YYYY-MM-DDTHH:MM:SS
     std::string taker;
-    std::string test;      // the test file's name as listed ("World Capitals.tst")
-    std::string file;      // the answers file it was read from
+    std::string test;       // the test file's name as listed ("World Capitals.tst")
+    std::uint32_t file = 0;  // the answers file it was read from, in AnswersRead::files
     std::vector<AnswerMark> marks;  // in the order asked, each question once
 
+    // The id as the file writes it: 16 lowercase hex digits.
+    std::string IdText() const;
     int CorrectCount() const;
 };
 
@@ -60,14 +62,37 @@ struct AnswersWarning {
     std::string text;
 };
 
+// Attempt ids to their places in a list. The ids are spread over the table with a key
+// drawn once per process, so that no file can pick ids that all land in one place and
+// make every look-up a long search.
+class AttemptPlaces {
+public:
+    // The place of `id`; when it has none yet, `place` becomes its place (*added true).
+    std::size_t Place(std::uint64_t id, std::size_t place, bool* added);
+    // The place of `id`, or nothing.
+    std::optional<std::size_t> Find(std::uint64_t id) const;
+
+private:
+    struct Slot {
+        std::uint64_t id = 0;
+        std::size_t place = 0;  // 1 + the place; 0 for an empty slot
+    };
+    void Grow();
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
 // What one or more readings gathered. Each reader adds to it.
 struct AnswersRead {
     std::vector<Attempt> attempts;  // files in the order read, attempts in the order of their first line
+    std::vector<std::string> files;  // the files read, in order
     std::vector<AnswersWarning> warnings;
-    // Kept up by the readers: where each attempt read so far stands in `attempts` (by
-    // its id as a number), and the question lines kept in all.
-    std::unordered_map<std::uint64_t, std::size_t> attemptIndex;
+    // Kept up by the readers: the question lines kept in all, and where the attempts of
+    // the files before the last stand in `attempts` (by id; the first `indexed` of them).
     std::size_t marks = 0;
+    AttemptPlaces attemptIndex;
+    std::size_t indexed = 0;
 };
 
 // One line of an answers file (without its line end) as the values written: sealed cells
@@ -81,8 +106,9 @@ std::optional<AnswerLine> ParseAnswerLine(std::string_view line, std::string* wh
 // the attempt's other lines or repeats one of its questions, a line longer than
 // kMaxAnswerLineBytes, and a last line without a line end (cut short). An attempt any of
 // whose lines was skipped is left out whole, with a warning naming it; a line too damaged
-// to name its attempt leaves out the attempts of the lines before and after it. An
-// attempt already read from another file is left out here with a warning.
+// to name its attempt leaves out the attempts of the lines before and after it. A file
+// with lines of more than 100,000 damaged attempts is read no further. An attempt
+// already read from another file is left out here with a warning.
 // The file not being readable at all (missing, a folder, no regular file: a pipe or a
 // device is refused without waiting on it) is the error, and nothing is added.
 IoStatus ReadAnswersFile(const std::string& path, AnswersRead* read);

@@ -41,15 +41,28 @@ private:
 // What one question gathers over the attempts that drew it.
 struct QuestionSums {
     QuestionFigures figures;
-    const std::string* latest = nullptr;  // the finishing time whose kind it took
+    long long latest = -1;  // the finishing time whose kind it took, as a number
     long long n = 0, x = 0, r = 0, rr = 0, xr = 0;
-    std::vector<std::int32_t> rest;  // r(a,i) of each attempt
+    // The rest scores r(a,i), to find the highest: counted by value (`counts[r]`) when
+    // that takes little room, else kept one by one.
+    std::vector<std::int32_t> counts, rest;
 };
 
+// A finishing time YYYY-MM-DDTHH:MM:SS as the number YYYYMMDDHHMMSS: they order alike.
+long long TimeKey(const std::string& finished) {
+    long long key = 0;
+    for (char c : finished)
+        if (c >= '0' && c <= '9') key = key * 10 + (c - '0');
+    return key;
+}
+
+// The middle of the values (the mean of the middle two for an even count).
 double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (n % 2 == 1) return *middle;
+    return (*std::max_element(values.begin(), middle) + *middle) / 2;
 }
 
 TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>& attempts) {
@@ -58,31 +71,48 @@ TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>
     figures.attempts = static_cast<long>(attempts.size());
     const long long n = figures.attempts;
 
-    // T(a) and the questions drawn, each question once.
+    // Counting rest scores by value takes (highest T + 1) cells a question: done while the
+    // cells stay within twice the marks, else they are kept one by one.
+    std::size_t marks = 0, width = 1;
+    for (const Attempt* attempt : attempts) {
+        marks += attempt->marks.size();
+        width = std::max(width, attempt->marks.size() + 1);
+    }
+    const std::size_t cellBudget = 2 * marks + 4096;
+    std::size_t cells = 0;
+
     FirstListing listing;
     std::vector<int> slotOf(kQuestionSlots, -1);
     std::vector<QuestionSums> sums;
     std::vector<int> total(attempts.size(), 0), drawn(attempts.size(), 0);
-    for (std::size_t a = 0; a < attempts.size(); ++a, listing.NextAttempt()) {
-        for (const AnswerMark& mark : attempts[a]->marks) {
-            if (mark.question < 1 || !listing.First(mark.question)) continue;
+    for (std::size_t a = 0; a < attempts.size(); ++a) {
+        const Attempt& attempt = *attempts[a];
+        // T(a) and the questions drawn, each question once.
+        bool repeats = false;
+        for (const AnswerMark& mark : attempt.marks) {
+            if (mark.question < 1 || !listing.First(mark.question)) {
+                repeats = true;
+                continue;
+            }
             ++drawn[a];
             total[a] += mark.correct ? 1 : 0;
+        }
+        // x(a,i) and r(a,i) for each question it drew (a question listed twice, the first time).
+        if (repeats) listing.NextAttempt();
+        const long long key = TimeKey(attempt.finished);
+        for (const AnswerMark& mark : attempt.marks) {
+            if (repeats && (mark.question < 1 || !listing.First(mark.question))) continue;
             int& slot = slotOf[static_cast<std::size_t>(mark.question)];
             if (slot < 0) {
                 slot = static_cast<int>(sums.size());
                 sums.emplace_back();
                 sums.back().figures.question = mark.question;
+                if (cells + width <= cellBudget) {
+                    sums.back().counts.assign(width, 0);
+                    cells += width;
+                }
             }
-        }
-    }
-
-    // x(a,i) and r(a,i) for each question an attempt drew.
-    for (std::size_t a = 0; a < attempts.size(); ++a, listing.NextAttempt()) {
-        const Attempt& attempt = *attempts[a];
-        for (const AnswerMark& mark : attempt.marks) {
-            if (mark.question < 1 || !listing.First(mark.question)) continue;
-            QuestionSums& q = sums[static_cast<std::size_t>(slotOf[static_cast<std::size_t>(mark.question)])];
+            QuestionSums& q = sums[static_cast<std::size_t>(slot)];
             const int x = mark.correct ? 1 : 0;
             const int r = total[a] - x;
             ++q.n;
@@ -90,9 +120,10 @@ TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>
             q.r += r;
             q.rr += static_cast<long long>(r) * r;
             q.xr += x * r;
-            q.rest.push_back(r);
-            if (!q.latest || attempt.finished >= *q.latest) {
-                q.latest = &attempt.finished;
+            if (!q.counts.empty()) ++q.counts[static_cast<std::size_t>(r)];
+            else q.rest.push_back(r);
+            if (key >= q.latest) {
+                q.latest = key;
                 q.figures.kind = mark.kind;
             }
             if (mark.kind != QuestionKind::Typed) {
@@ -100,6 +131,7 @@ TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>
                 else ++q.figures.blank;
             }
         }
+        listing.NextAttempt();
     }
 
     for (QuestionSums& q : sums) {
@@ -114,12 +146,23 @@ TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>
             f.discrimination = 100.0 * static_cast<double>(sxr) /
                                (std::sqrt(static_cast<double>(sxx)) * std::sqrt(static_cast<double>(srr)));
         // Sorted ascending, the x(a,i) that are 1 pair with the highest rest scores.
-        const auto ones = static_cast<std::ptrdiff_t>(q.x);
-        std::nth_element(q.rest.begin(), q.rest.end() - ones, q.rest.end());
-        const long long top = std::accumulate(q.rest.end() - ones, q.rest.end(), 0LL);
+        long long top = 0;
+        if (!q.counts.empty()) {
+            long long left = q.x;
+            for (std::size_t r = q.counts.size(); r-- > 0 && left > 0;) {
+                const long long take = std::min<long long>(left, q.counts[r]);
+                top += take * static_cast<long long>(r);
+                left -= take;
+            }
+            q.counts = {};
+        } else {
+            const auto ones = static_cast<std::ptrdiff_t>(q.x);
+            std::nth_element(q.rest.begin(), q.rest.end() - ones, q.rest.end());
+            top = std::accumulate(q.rest.end() - ones, q.rest.end(), 0LL);
+            q.rest = {};
+        }
         const Wide most = Wide(q.n) * top - Wide(q.x) * q.r;
         if (most > 0) f.efficiency = 100.0 * static_cast<double>(sxr) / static_cast<double>(most);
-        q.rest = {};
     }
     std::sort(sums.begin(), sums.end(),
               [](const QuestionSums& a, const QuestionSums& b) { return a.figures.question < b.figures.question; });
@@ -277,7 +320,7 @@ std::string AttemptsCsv(const std::vector<Attempt>& attempts) {
             ++drawn;
             correct += mark.correct ? 1 : 0;
         }
-        csv += CsvField(attempt.id) + ',' + CsvField(attempt.finished) + ',' + CsvField(attempt.taker) + ',' +
+        csv += attempt.IdText() + ',' + CsvField(attempt.finished) + ',' + CsvField(attempt.taker) + ',' +
                CsvField(attempt.test) + ',' + std::to_string(ScorePercent(correct, drawn));
         for (int q = 1; q <= highest; ++q) {
             csv += ',';

@@ -65,7 +65,7 @@ std::string Join(const std::vector<std::string>& lines) {
 
 std::vector<std::string> IdsOf(const AnswersRead& read) {
     std::vector<std::string> ids;
-    for (const Attempt& a : read.attempts) ids.push_back(a.id);
+    for (const Attempt& a : read.attempts) ids.push_back(a.IdText());
     return ids;
 }
 
@@ -140,7 +140,7 @@ TEST(AnswersRead, WhatTheWriterAppendsReadsBackPlainAndSealed) {
         EXPECT_EQ(a.finished, "2026-12-13T09:41:07");
         EXPECT_EQ(a.taker, "Zo\xC3\xAB \"Z\", Park");
         EXPECT_EQ(a.test, "Capitals.tst");
-        EXPECT_EQ(a.file, path);
+        EXPECT_EQ(read.files.at(a.file), path);
         EXPECT_TRUE(SameMarks(a.marks, MarksOf(first)));
         EXPECT_TRUE(SameMarks(read.attempts[1].marks, MarksOf(second)));
         EXPECT_EQ(a.CorrectCount(), 1);
@@ -238,22 +238,29 @@ TEST(AnswersRead, ALineThatDoesNotParseIsSkippedAndItsAttemptLeftOutWhole) {
         {"garbage", std::string("\x01\x02\0\xFF garbage", 12), "1 cell where 10 are expected"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder dir;
-        const std::string path = dir / "Ben.answers.csv";
-        std::vector<std::string> lines = Split(Text(AttemptLines(kA, "Ann", {1, 2, 3})) +
-                                               Text(AttemptLines(kB, "Ben", {4, 5, 6})) +
-                                               Text(AttemptLines(kC, "Cy", {7, 8, 9})));
-        lines[4] = c.line;
-        WriteRawBytes(path, kHeader + Join(lines));
-        const AnswersRead read = ReadFile(path);
-        EXPECT_EQ(IdsOf(read), (std::vector<std::string>{kA, kC}));
-        const std::string warnings = WarningsOf(read);
-        EXPECT_TRUE(Holds(warnings, path + ":6: ")) << warnings;
-        EXPECT_TRUE(Holds(warnings, c.why)) << warnings;
-        EXPECT_TRUE(Holds(warnings, path + ":0: attempt " + kB + " (Ben, Capitals.tst, 2026-12-13T09:41:07) left out whole"))
-            << warnings;
-        for (const Attempt& a : read.attempts) EXPECT_EQ(a.marks.size(), 3u);
+        // A line that still names its attempt does the same as its first or last line (read
+        // another way: the first line of an attempt tells it, the others follow it).
+        const bool named = c.line.compare(0, 17, kB + ",") == 0 && !Holds(c.why, "differs") && !Holds(c.why, "twice");
+        for (const std::size_t at : named ? std::vector<std::size_t>{3, 4, 5} : std::vector<std::size_t>{4}) {
+            SCOPED_TRACE(std::string(c.name) + ", line " + std::to_string(at + 2));
+            TempFolder dir;
+            const std::string path = dir / "Ben.answers.csv";
+            std::vector<std::string> lines = Split(Text(AttemptLines(kA, "Ann", {1, 2, 3})) +
+                                                   Text(AttemptLines(kB, "Ben", {4, 5, 6})) +
+                                                   Text(AttemptLines(kC, "Cy", {7, 8, 9})));
+            lines[at] = c.line;
+            WriteRawBytes(path, kHeader + Join(lines));
+            const AnswersRead read = ReadFile(path);
+            EXPECT_EQ(IdsOf(read), (std::vector<std::string>{kA, kC}));
+            const std::string warnings = WarningsOf(read);
+            EXPECT_TRUE(std::any_of(read.warnings.begin(), read.warnings.end(), [&](const AnswersWarning& w) {
+                return w.file == path && w.line == static_cast<long>(at + 2) && Holds(w.text, c.why);
+            })) << warnings;
+            EXPECT_TRUE(Holds(warnings, path + ":0: attempt " + kB +
+                                            " (Ben, Capitals.tst, 2026-12-13T09:41:07) left out whole"))
+                << warnings;
+            for (const Attempt& a : read.attempts) EXPECT_EQ(a.marks.size(), 3u);
+        }
     }
 }
 
@@ -320,19 +327,29 @@ TEST(AnswersRead, LinesOfAttemptsInterleavedAreGroupedAndARepeatedQuestionStillF
 }
 
 TEST(AnswersRead, TheLineLimitHoldsToTheByteAndReadingGoesOnAfterALongerLine) {
-    // A taker's name that makes the line just as long as the limit, or one byte more.
-    const std::size_t rest = Split(Text(AttemptLines(kB, "", {1})))[0].size();
+    // An answer that makes the line, its end not counted, just as long as the limit, or one
+    // byte more: on the first line of its attempt or a later one, with CR LF or LF.
     for (const std::size_t length : {kMaxAnswerLineBytes, kMaxAnswerLineBytes + 1}) {
-        SCOPED_TRACE(length);
-        TempFolder dir;
-        const std::string longLine = Text(AttemptLines(kB, std::string(length - rest, 'n'), {1}));
-        WriteRawBytes(dir / "x.answers.csv", Text(AttemptLines(kA, "Ann", {1})) + longLine +
-                                                 Text(AttemptLines(kC, "Cy", {1})));
-        const AnswersRead read = ReadFile(dir / "x.answers.csv");
-        const bool kept = length <= kMaxAnswerLineBytes;
-        const std::vector<std::string> ids = kept ? std::vector<std::string>{kA, kB, kC} : std::vector<std::string>{kA, kC};
-        EXPECT_EQ(IdsOf(read), ids);
-        EXPECT_EQ(Holds(WarningsOf(read), ":2: longer than 65536 bytes"), !kept) << WarningsOf(read);
+        for (const bool crLf : {true, false}) {
+            for (const std::size_t at : {0, 1}) {
+                SCOPED_TRACE(std::to_string(length) + (crLf ? " CR LF" : " LF") + ", line " + std::to_string(at + 1));
+                std::vector<AnswerLine> ben = AttemptLines(kB, "Ben", {1, 2});
+                ben[at].answer.clear();
+                ben[at].answer.assign(length - Split(Text({ben[at]}))[0].size(), 'n');
+                std::string text = Text(AttemptLines(kA, "Ann", {1})) + Text(ben) + Text(AttemptLines(kC, "Cy", {1}));
+                if (!crLf)
+                    for (std::size_t cr; (cr = text.find("\r\n")) != std::string::npos;) text.erase(cr, 1);
+                TempFolder dir;
+                WriteRawBytes(dir / "x.answers.csv", text);
+                const AnswersRead read = ReadFile(dir / "x.answers.csv");
+                const bool kept = length <= kMaxAnswerLineBytes;
+                const std::vector<std::string> ids =
+                    kept ? std::vector<std::string>{kA, kB, kC} : std::vector<std::string>{kA, kC};
+                EXPECT_EQ(IdsOf(read), ids);
+                EXPECT_EQ(Holds(WarningsOf(read), ":" + std::to_string(at + 2) + ": longer than 65536 bytes"), !kept)
+                    << WarningsOf(read);
+            }
+        }
     }
 }
 
@@ -367,7 +384,7 @@ TEST(AnswersRead, AFolderReadsItsAnswersFilesInNameOrderAndEachAttemptOnce) {
     AnswersRead read;
     ASSERT_TRUE(ReadAnswersFolder(dir.path(), &read));
     EXPECT_EQ(IdsOf(read), (std::vector<std::string>{kA, kB}));
-    EXPECT_EQ(read.attempts[0].file, dir / "Ann copy.answers.csv");
+    EXPECT_EQ(read.files.at(read.attempts[0].file), dir / "Ann copy.answers.csv");
     EXPECT_EQ(WarningsOf(read), dir / "Ann.answers.csv:0: attempt " + kA + " was read already from " +
                                     dir / "Ann copy.answers.csv: left out here\n");
 

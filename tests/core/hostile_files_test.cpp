@@ -474,6 +474,13 @@ TEST(AnswersFileLimits, AnythingInAFileEndsInWarningsAndTheAttemptsAroundIt) {
         manyIds.push_back(id);
         many += AnswersAttempt(id);
     }
+    // Each line names an attempt of its own and cannot be read.
+    std::string damaged;
+    for (int i = 1; i <= 100001; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%016x,x\r\n", 0x100000 + i);
+        damaged += line;
+    }
     const struct {
         const char* name;
         std::string bytes;
@@ -488,6 +495,8 @@ TEST(AnswersFileLimits, AnythingInAFileEndsInWarningsAndTheAttemptsAroundIt) {
          ":3: longer than 65536 bytes"},
         {"a quote that is never closed", a + "00000000000000c3,\"x\r\n" + many, manyIds,
          ":3: a quoted cell is not closed"},
+        {"more damaged attempts than the reading takes", damaged + a, {},
+         ":100001: more than 100000 attempts with lines that cannot be read: the rest of this file is left out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,12 +506,12 @@ TEST(AnswersFileLimits, AnythingInAFileEndsInWarningsAndTheAttemptsAroundIt) {
         AnswersRead read;
         ASSERT_TRUE(ReadAnswersFile(path, &read));
         std::vector<std::string> kept;
-        for (const Attempt& attempt : read.attempts) kept.push_back(attempt.id);
+        for (const Attempt& attempt : read.attempts) kept.push_back(attempt.IdText());
         EXPECT_EQ(kept, c.kept);
         std::string warnings;
         for (const AnswersWarning& w : read.warnings) warnings += w.file + ":" + std::to_string(w.line) + ": " + w.text + "\n";
         EXPECT_TRUE(Holds(warnings, path + c.warning)) << warnings.substr(0, 2000);
-        EXPECT_LE(read.warnings.size(), kMaxAnswersWarningsPerFile + 1);
+        EXPECT_LE(read.warnings.size(), kMaxAnswersWarningsPerFile + 4);
     }
 }
 

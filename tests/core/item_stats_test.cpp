@@ -24,7 +24,7 @@ Drawn TF(int q, int choice, bool correct) { return {q, correct, choice, Question
 Drawn MC(int q, int choice, bool correct) { return {q, correct, choice, QuestionKind::MultipleChoice}; }
 Drawn Typed(int q, bool correct) { return {q, correct, 0, QuestionKind::Typed}; }
 
-Attempt Took(const std::string& id, const std::string& taker, const std::string& test, const std::string& finished,
+Attempt Took(std::uint64_t id, const std::string& taker, const std::string& test, const std::string& finished,
              const std::vector<Drawn>& drawn) {
     Attempt a;
     a.id = id;
@@ -99,20 +99,20 @@ Attempt Took(const std::string& id, const std::string& taker, const std::string&
 std::vector<Attempt> Class() {
     const std::string t = "2026-12-13T09:";
     return {
-        Took("a1", "Ann", "Capitals.tst", t + "10:00", {TF(1, 1, true), MC(2, 1, false), MC(3, 2, false), Typed(4, false)}),
-        Took("a2", "Ben", "Capitals.tst", t + "11:00", {MC(2, 2, false), TF(1, 1, true), MC(3, 4, true), Typed(4, false)}),
-        Took("a3", "Cy", "Capitals.tst", t + "12:00", {TF(1, 1, true), MC(2, 3, true), MC(3, 0, false), Typed(4, true)}),
-        Took("a4", "Dee", "Capitals.tst", t + "13:00", {MC(3, 2, false), MC(2, 1, false), TF(1, 1, true)}),
-        Took("a5", "Eve", "Capitals.tst", t + "14:00", {TF(1, 1, true), MC(2, 3, true), MC(3, 5, false)}),
-        Took("b1", "Ann", "Quiz.tst", t + "20:00", {MC(1, 1, true), MC(2, 2, true), MC(3, 3, true)}),
-        Took("b2", "Ben", "Quiz.tst", t + "21:00", {MC(1, 1, true), MC(2, 2, true), MC(3, 1, false)}),
-        Took("b3", "Cy", "Quiz.tst", t + "22:00", {MC(1, 1, true), MC(2, 1, false), MC(3, 1, false)}),
-        Took("b4", "Dee", "Quiz.tst", t + "23:00", {MC(1, 2, false), MC(2, 1, false), MC(3, 0, false)}),
-        Took("b5", "Eve", "Quiz.tst", t + "24:00", {MC(1, 1, true), MC(2, 2, true), MC(3, 2, false)}),
-        Took("b6", "Fay", "Quiz.tst", t + "25:00", {MC(1, 1, true), MC(2, 3, false), MC(3, 2, false)}),
-        Took("e1", "Ann", "Even.tst", t + "30:00", {TF(1, 1, true), TF(2, 1, false)}),
-        Took("e2", "Ben", "Even.tst", t + "31:00", {TF(1, 2, false), TF(2, 2, true)}),
-        Took("s1", "Ann", "Solo.tst", t + "40:00", {Typed(1, true), Typed(2, false)}),
+        Took(0xa1, "Ann", "Capitals.tst", t + "10:00", {TF(1, 1, true), MC(2, 1, false), MC(3, 2, false), Typed(4, false)}),
+        Took(0xa2, "Ben", "Capitals.tst", t + "11:00", {MC(2, 2, false), TF(1, 1, true), MC(3, 4, true), Typed(4, false)}),
+        Took(0xa3, "Cy", "Capitals.tst", t + "12:00", {TF(1, 1, true), MC(2, 3, true), MC(3, 0, false), Typed(4, true)}),
+        Took(0xa4, "Dee", "Capitals.tst", t + "13:00", {MC(3, 2, false), MC(2, 1, false), TF(1, 1, true)}),
+        Took(0xa5, "Eve", "Capitals.tst", t + "14:00", {TF(1, 1, true), MC(2, 3, true), MC(3, 5, false)}),
+        Took(0xb1, "Ann", "Quiz.tst", t + "20:00", {MC(1, 1, true), MC(2, 2, true), MC(3, 3, true)}),
+        Took(0xb2, "Ben", "Quiz.tst", t + "21:00", {MC(1, 1, true), MC(2, 2, true), MC(3, 1, false)}),
+        Took(0xb3, "Cy", "Quiz.tst", t + "22:00", {MC(1, 1, true), MC(2, 1, false), MC(3, 1, false)}),
+        Took(0xb4, "Dee", "Quiz.tst", t + "23:00", {MC(1, 2, false), MC(2, 1, false), MC(3, 0, false)}),
+        Took(0xb5, "Eve", "Quiz.tst", t + "24:00", {MC(1, 1, true), MC(2, 2, true), MC(3, 2, false)}),
+        Took(0xb6, "Fay", "Quiz.tst", t + "25:00", {MC(1, 1, true), MC(2, 3, false), MC(3, 2, false)}),
+        Took(0xe1, "Ann", "Even.tst", t + "30:00", {TF(1, 1, true), TF(2, 1, false)}),
+        Took(0xe2, "Ben", "Even.tst", t + "31:00", {TF(1, 2, false), TF(2, 2, true)}),
+        Took(0x51, "Ann", "Solo.tst", t + "40:00", {Typed(1, true), Typed(2, false)}),
     };
 }
 
@@ -203,12 +203,45 @@ TEST(ItemStatistics, TheHandWorkedClassTestByTest) {
     }
 }
 
+// Questions every attempt got right add the same to every rest score: the covariances,
+// and with them the discrimination and efficiency of the others, do not change. With a
+// hundred of them the rest scores are too many to count in a table of their own and are
+// kept one by one instead; the figures are the same either way.
+TEST(ItemStatistics, QuestionsEveryoneGotRightChangeNoOtherQuestionsFigures) {
+    std::vector<Attempt> padded;
+    for (const Attempt& a : Class()) {
+        if (a.test != "Quiz.tst") continue;
+        Attempt more = a;
+        for (int q = 101; q <= 200; ++q) {
+            AnswerMark m;
+            m.question = static_cast<std::int16_t>(q);
+            m.kind = QuestionKind::Typed;
+            m.correct = true;
+            more.marks.push_back(m);
+        }
+        padded.push_back(more);
+    }
+    const std::vector<TestFigures> plain = ItemStatistics(Class());
+    const std::vector<TestFigures> tests = ItemStatistics(padded);
+    ASSERT_EQ(tests.size(), 1u);
+    ASSERT_EQ(tests[0].questions.size(), 103u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QuestionFigures& q = tests[0].questions[i];
+        const QuestionFigures& before = plain[2].questions[i];
+        SCOPED_TRACE(q.question);
+        EXPECT_NEAR(q.facility, before.facility, kNear);
+        ExpectFigure(q.discrimination, before.discrimination, "discrimination");
+        ExpectFigure(q.efficiency, before.efficiency, "efficiency");
+    }
+    EXPECT_FALSE(tests[0].questions[50].discrimination);
+}
+
 TEST(ItemStatistics, AQuestionEditedBetweenAttemptsShowsTheKindItWasLastAskedAs) {
     // Listed out of order: the typed question became a multiple-choice one.
     const std::vector<TestFigures> tests = ItemStatistics({
-        Took("x3", "Cy", "Quiz.tst", "2026-12-14T09:00:00", {MC(1, 3, true)}),
-        Took("x2", "Ben", "Quiz.tst", "2026-12-13T10:00:00", {MC(1, 0, false)}),
-        Took("x1", "Ann", "Quiz.tst", "2026-12-13T09:00:00", {Typed(1, false)}),
+        Took(0xf3, "Cy", "Quiz.tst", "2026-12-14T09:00:00", {MC(1, 3, true)}),
+        Took(0xf2, "Ben", "Quiz.tst", "2026-12-13T10:00:00", {MC(1, 0, false)}),
+        Took(0xf1, "Ann", "Quiz.tst", "2026-12-13T09:00:00", {Typed(1, false)}),
     });
     ASSERT_EQ(tests.size(), 1u);
     ASSERT_EQ(tests[0].questions.size(), 1u);
@@ -294,15 +327,15 @@ TEST(ItemStatistics, TheTableFlagsEasyHardAndNegativelyDiscriminatingQuestionsIn
 
 TEST(ItemStatistics, AttemptsAsRowsInTheOrderTheyFinishedWithTheLoggedScore) {
     const std::vector<Attempt> attempts = {
-        Took("c1", "Ann, Jr", "Quiz.tst", "2026-12-14T08:00:00", {MC(3, 1, true), MC(1, 1, false), MC(2, 1, true)}),
-        Took("c2", "Ben", "Capitals.tst", "2026-12-13T08:00:00", {MC(5, 1, true), MC(1, 1, false), MC(2, 1, false)}),
-        Took("c3", "Cy", "Quiz.tst", "2026-12-13T09:00:00", {MC(1, 1, false)}),
+        Took(0xc1, "Ann, Jr", "Quiz.tst", "2026-12-14T08:00:00", {MC(3, 1, true), MC(1, 1, false), MC(2, 1, true)}),
+        Took(0xc2, "Ben", "Capitals.tst", "2026-12-13T08:00:00", {MC(5, 1, true), MC(1, 1, false), MC(2, 1, false)}),
+        Took(0xc3, "Cy", "Quiz.tst", "2026-12-13T09:00:00", {MC(1, 1, false)}),
     };
     EXPECT_EQ(AttemptsCsv(attempts),
               "attempt,finished,taker,test,score,q1,q2,q3,q4,q5\r\n"
-              "c2,2026-12-13T08:00:00,Ben,Capitals.tst,33,0,0,,,1\r\n"
-              "c3,2026-12-13T09:00:00,Cy,Quiz.tst,0,0,,,,\r\n"
-              "c1,2026-12-14T08:00:00,\"Ann, Jr\",Quiz.tst,66,0,1,1,,\r\n");
+              "00000000000000c2,2026-12-13T08:00:00,Ben,Capitals.tst,33,0,0,,,1\r\n"
+              "00000000000000c3,2026-12-13T09:00:00,Cy,Quiz.tst,0,0,,,,\r\n"
+              "00000000000000c1,2026-12-14T08:00:00,\"Ann, Jr\",Quiz.tst,66,0,1,1,,\r\n");
     EXPECT_EQ(AttemptsCsv({}), "attempt,finished,taker,test,score\r\n");
 }
 
