@@ -985,16 +985,8 @@ IoStatus ReadAnswersFile(const std::string& path, AnswersRead* read) {
 }
 
 IoStatus ReadAnswersFolder(const std::string& folder, AnswersRead* read) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return IoStatus::Failure("Cannot read the folder " + folder + ": " + ec.message());
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        if (EndsWithAnswersCsv(name) && entry.is_regular_file(typeError)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    if (IoStatus st = RegularFilesIn(folder, EndsWithAnswersCsv, &names); !st) return st;
     for (const std::string& name : names) {
         const std::string path = JoinPath(folder, name);
         if (IoStatus st = ReadAnswersFile(path, read); !st) read->warnings.push_back({path, 0, st.message});

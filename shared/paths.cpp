@@ -190,4 +190,19 @@ unsigned CurrentUmask() {
     return mask;
 }
 
+IoStatus RegularFilesIn(const std::string& folder, const std::function<bool(const std::string& name)>& wanted,
+                        std::vector<std::string>* names) {
+    names->clear();
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return IoStatus::Failure("Cannot read the folder " + folder + ": " + ec.message());
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        std::error_code typeError;
+        if (wanted(name) && entry.is_regular_file(typeError)) names->push_back(name);
+    }
+    std::sort(names->begin(), names->end());
+    return IoStatus::Success();
+}
+
 }  // namespace quorvel

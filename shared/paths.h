@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "io_status.h"
 
@@ -60,5 +62,10 @@ bool IsRegularFileWithin(const std::string& path, long long maxLength);
 // A name that can be part of a file name: none of / \ : * ? " < > |, no control
 // character, and not "." or "..".
 bool IsUsableInFileName(const std::string& name);
+
+// The names of the regular files of `folder` that `wanted` takes, in name order. The
+// folder not being readable is the error; a name whose kind cannot be told is left out.
+IoStatus RegularFilesIn(const std::string& folder, const std::function<bool(const std::string& name)>& wanted,
+                        std::vector<std::string>* names);
 
 }  // namespace quorvel

@@ -109,16 +109,8 @@ std::vector<std::vector<std::string>> SummaryCells(const std::vector<TestSummary
 
 IoStatus ReadFolderResults(const std::string& folder, FolderResults* results) {
     *results = FolderResults{};
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return IoStatus::Failure("Cannot read the folder " + folder + ": " + ec.message());
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        if (EndsWithLogIgnoringCase(name) && entry.is_regular_file(typeError)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    if (IoStatus st = RegularFilesIn(folder, EndsWithLogIgnoringCase, &names); !st) return st;
     for (const std::string& name : names) {
         if (results->rows.size() >= kMaxFolderRecords) {
             results->warnings.push_back({JoinPath(folder, name), "not read: the folder's logs hold more than " +
