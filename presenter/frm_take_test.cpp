@@ -563,7 +563,7 @@ void FrmTakeTest::recordAnswers(const QDateTime& finished) {
     // score log's and changes nothing else.
     const std::string path = AnswersPathFor(test_.TestsFolder, test_.TakerName);
     const std::vector<AnswerLine> lines =
-        AttemptLines(run_, AttemptId(ui::services().random->uniqueNumber()),
+        AttemptLines(run_, AttemptIdText(ui::services().random->uniqueNumber()),
                      finished.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toStdString(),
                      ui::FromPath(test_.TakerName).toStdString(), ui::FromPath(FileNameOf(test_.Path)).toStdString());
     if (lines.empty()) return;

@@ -366,13 +366,6 @@ std::vector<AnswerLine> AttemptLines(const TestRun& run, const std::string& atte
     return lines;
 }
 
-std::string AttemptId(std::uint64_t number) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string id(16, '0');
-    for (int i = 15; i >= 0; --i, number >>= 4) id[static_cast<std::size_t>(i)] = kDigits[number & 0x0F];
-    return id;
-}
-
 // ---- End of test ----
 
 std::string LogPathFor(const std::string& testsFolder, const std::string& takerName) {

@@ -179,8 +179,6 @@ void NoteAnswer(TestRun& run, int choice, const std::string& answer, bool correc
 std::vector<AnswerLine> AttemptLines(const TestRun& run, const std::string& attemptId,
                                      const std::string& finished, const std::string& taker,
                                      const std::string& test);
-// 16 lowercase hex digits.
-std::string AttemptId(std::uint64_t number);
 
 // ---- End of test ----
 std::string LogPathFor(const std::string& testsFolder, const std::string& takerName);

@@ -1,8 +1,5 @@
 #include "answers_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-
 #include "codepage.h"
 #include "file_io.h"
 #include "score_results.h"  // CsvField
@@ -24,18 +21,12 @@ std::string Hex(const std::string& bytes) {
     return hex;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::string> FromHex(std::string_view hex) {
     if (hex.size() % 2 != 0) return std::nullopt;
     std::string bytes;
     bytes.reserve(hex.size() / 2);
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+        const int high = LowerHexDigit(hex[i]), low = LowerHexDigit(hex[i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         bytes += static_cast<char>(high * 16 + low);
     }
@@ -43,6 +34,19 @@ std::optional<std::string> FromHex(std::string_view hex) {
 }
 
 }  // namespace
+
+std::string AttemptIdText(std::uint64_t id) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (std::size_t i = 16; i-- > 0; id >>= 4) text[i] = kDigits[id & 0xF];
+    return text;
+}
+
+int LowerHexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
 
 bool AnswerLine::operator==(const AnswerLine& other) const {
     return attempt == other.attempt && finished == other.finished && taker == other.taker &&
@@ -83,12 +87,8 @@ std::string AnswerLinesText(const std::vector<AnswerLine>& attempt, bool sealed,
 
 IoStatus AppendAttempt(const std::string& path, const std::vector<AnswerLine>& attempt, bool sealed) {
     detail::Fd fd;
-    if (IoStatus st = fd.Open(path, O_RDWR | O_CREAT, 0644); !st) return st;
-    // The lock keeps two finishing attempts from writing over each other.
-    int lockError = 0;
-    if (IoStatus st = fd.Lock(LOCK_EX, &lockError); !st && !detail::NoLocksHere(lockError)) return st;
     long long length = 0;
-    if (IoStatus st = fd.Length(&length); !st) return st;
+    if (IoStatus st = fd.OpenForAppending(path, &length); !st) return st;
     std::string bytes;
     if (length == 0) {
         bytes = std::string(kAnswersHeader) + kCrLf;

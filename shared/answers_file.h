@@ -10,6 +10,7 @@
 // empty cell stays empty.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct AnswerLine {
 
     bool operator==(const AnswerLine& other) const;
 };
+
+// An attempt's id as the file holds it: 16 lowercase hex digits.
+std::string AttemptIdText(std::uint64_t id);
+// The value of a lowercase hex digit (0..15); -1 for any other character.
+int LowerHexDigit(char c);
 
 // The word the `kind` cell holds: "TRUE/FALSE", "MULTIPLE" or "TYPED".
 std::string_view AnswerKindWord(QuestionKind kind);

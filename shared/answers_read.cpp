@@ -143,18 +143,12 @@ long long Number(std::string_view text, std::size_t maxDigits) {
     return value;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The attempt's id as a number: 16 lowercase hex digits, nothing else.
 std::optional<std::uint64_t> AttemptId(std::string_view text) {
     if (text.size() != 16) return std::nullopt;
     std::uint64_t id = 0;
     for (char c : text) {
-        const int digit = HexValue(c);
+        const int digit = LowerHexDigit(c);
         if (digit < 0) return std::nullopt;
         id = id << 4 | static_cast<std::uint64_t>(digit);
     }
@@ -426,13 +420,6 @@ std::string Shown(std::string_view text) {
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
     return shown;
-}
-
-std::string IdText(std::uint64_t id) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text(16, '0');
-    for (std::size_t i = 16; i-- > 0; id >>= 4) text[i] = kDigits[id & 0xF];
-    return text;
 }
 
 // The key AttemptPlaces spreads ids with: drawn once, from the system's random source when it has one.
@@ -835,7 +822,7 @@ private:
         for (const std::uint64_t id : taintOrder_)
             if (!std::binary_search(byId.begin(), byId.end(), std::make_pair(id, std::size_t{0}),
                                     [](const auto& a, const auto& b) { return a.first < b.first; }))
-                Warn(0, "attempt " + IdText(id) + " left out whole: its line " + std::to_string(*tainted_.Find(id)) +
+                Warn(0, "attempt " + AttemptIdText(id) + " left out whole: its line " + std::to_string(*tainted_.Find(id)) +
                             " could not be read");
         if (warnings_ > kMaxAnswersWarningsPerFile)
             read_->warnings.push_back({path_, 0, std::to_string(warnings_ - kMaxAnswersWarningsPerFile) +
@@ -909,7 +896,7 @@ bool EndsWithAnswersCsv(const std::string& name) {
 
 }  // namespace
 
-std::string Attempt::IdText() const { return quorvel::IdText(id); }
+std::string Attempt::IdText() const { return AttemptIdText(id); }
 
 std::size_t AttemptPlaces::Place(std::uint64_t id, std::size_t place, bool* added) {
     if ((used_ + 1) * 2 > slots_.size()) Grow();

@@ -238,6 +238,17 @@ public:
         return IoStatus::Success();
     }
 
+    // Opens (or creates) the file at `path` for an append, under an exclusive lock that
+    // keeps two writers from counting the same length and writing over each other
+    // (closing the file releases it; where the file system has no locks, the append goes
+    // on without one), and gives its length.
+    IoStatus OpenForAppending(const std::string& path, long long* length) {
+        if (IoStatus st = Open(path, O_RDWR | O_CREAT, 0644); !st) return st;
+        int lockError = 0;
+        if (IoStatus st = Lock(LOCK_EX, &lockError); !st && !NoLocksHere(lockError)) return st;
+        return Length(length);
+    }
+
     IoStatus Close() {
         const int fd = fd_;
         fd_ = -1;

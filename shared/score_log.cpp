@@ -98,13 +98,8 @@ IoStatus TooManyRecords(const std::string& path, long count) {
 
 IoStatus AppendScoreLog(const std::string& path, const ScoreLogRecord& record) {
     detail::Fd fd;
-    if (IoStatus st = fd.Open(path, O_RDWR | O_CREAT, 0644); !st) return st;
-    // The lock keeps two finishing runs from counting the same length and writing
-    // over each other; closing the file releases it.
-    int lockError = 0;
-    if (IoStatus st = fd.Lock(LOCK_EX, &lockError); !st && !detail::NoLocksHere(lockError)) return st;
     long long length = 0;
-    if (IoStatus st = fd.Length(&length); !st) return st;
+    if (IoStatus st = fd.OpenForAppending(path, &length); !st) return st;
     const long long offset = static_cast<long long>(ScoreLogCountForLength(length)) * kRecordBytes;
     // A short trailing part (less than half a record) is written over; a record that
     // cannot be written whole leaves the log as it was.
