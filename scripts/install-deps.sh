@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-charts-dev libgl-dev
   libgtest-dev libbenchmark-dev libcli11-dev libfontconfig-dev
   fontconfig fonts-dejavu-core
 )

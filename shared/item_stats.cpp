@@ -172,6 +172,9 @@ TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>
     bool sameQuestions = true;
     for (std::size_t a = 0; a < attempts.size(); ++a) {
         scores[a] = drawn[a] > 0 ? 100.0 * total[a] / drawn[a] : 0.0;
+        // In whole numbers, so that 70 percent lies in band 7 however the division rounds.
+        const int band = drawn[a] > 0 ? std::min(9, 10 * total[a] / drawn[a]) : 0;
+        ++figures.scoreBands[static_cast<std::size_t>(band)];
         totalSum += total[a];
         totalSquares += static_cast<long long>(total[a]) * total[a];
         // Each attempt draws each question once: as many as there are, and it drew all.
@@ -200,19 +203,26 @@ std::string Figure(const std::optional<double>& value) { return value ? TwoDecim
 
 bool IsTyped(const QuestionFigures& q) { return q.kind == QuestionKind::Typed; }
 
-std::string Notes(const QuestionFigures& q) {
-    std::vector<std::string> notes;
-    if (q.facility > 90) notes.push_back("easy (facility above 90)");
-    if (q.facility < 20) notes.push_back("hard (facility below 20)");
+}  // namespace
+
+QuestionFlags FlagsOf(const QuestionFigures& q) {
+    QuestionFlags flags;
+    flags.easy = q.facility > 90;
+    flags.hard = q.facility < 20;
     // As shown: a figure that rounds to 0.00 is not called negative.
-    if (q.discrimination && TwoDecimals(*q.discrimination).front() == '-')
-        notes.push_back("negative discrimination (weaker takers did better on it)");
-    std::string text;
-    for (const std::string& note : notes) text += (text.empty() ? "" : "; ") + note;
-    return text;
+    flags.negative = q.discrimination && TwoDecimals(*q.discrimination).front() == '-';
+    return flags;
 }
 
-}  // namespace
+std::string FlagWords(const QuestionFigures& q) {
+    const QuestionFlags flags = FlagsOf(q);
+    std::string text;
+    const auto add = [&text](const char* words) { text += (text.empty() ? "" : "; ") + std::string(words); };
+    if (flags.easy) add("easy (facility above 90)");
+    if (flags.hard) add("hard (facility below 20)");
+    if (flags.negative) add("negative discrimination (weaker takers did better on it)");
+    return text;
+}
 
 std::vector<TestFigures> ItemStatistics(const std::vector<Attempt>& attempts) {
     std::map<std::string, std::vector<const Attempt*>> byTest;
@@ -274,7 +284,7 @@ std::string ItemStatisticsTable(const std::vector<TestFigures>& tests) {
                                             Figure(q.discrimination), Figure(q.efficiency)};
             for (long count : q.choices) row.push_back(IsTyped(q) ? std::string() : std::to_string(count));
             row.push_back(IsTyped(q) ? std::string() : std::to_string(q.blank));
-            row.push_back(Notes(q));
+            row.push_back(FlagWords(q));
             rows.push_back(std::move(row));
         }
         const std::string table =

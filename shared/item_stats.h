@@ -46,8 +46,23 @@ struct TestFigures {
     // by n - 1; only when every attempt drew the same k >= 2 questions, there are two
     // attempts or more and var(T) > 0.
     std::optional<double> alpha;
+    // The attempts by score in ten bands of ten points: band b holds the scores from
+    // 10 x b to under 10 x (b + 1), and the last band 100 too.
+    std::array<long, 10> scoreBands{};
     std::vector<QuestionFigures> questions;  // by number
 };
+
+// What makes a question worth a second look: most got it right (facility above 90), few
+// did (below 20), or the weaker takers got it right more often than the stronger (a
+// discrimination index below 0, as shown to two decimals).
+struct QuestionFlags {
+    bool easy = false, hard = false, negative = false;
+    bool any() const { return easy || hard || negative; }
+};
+QuestionFlags FlagsOf(const QuestionFigures& question);
+// The flags in words, joined by "; ": "easy (facility above 90)", "hard (facility below
+// 20)", "negative discrimination (weaker takers did better on it)". Empty for none.
+std::string FlagWords(const QuestionFigures& question);
 
 // The figures of every test the attempts are of, in the order of the tests' names.
 // A question an attempt lists twice counts once, as first listed. Memory grows with the

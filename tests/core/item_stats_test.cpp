@@ -184,11 +184,14 @@ TEST(ItemStatistics, TheHandWorkedClassTestByTest) {
         long attempts;
         double mean, median;
         std::optional<double> sd, alpha;
+        std::array<long, 10> bands;  // a score on a band's edge (50, 100) counts in the band above
     } cases[] = {
-        {"Capitals.tst", 5, 50, 50, std::sqrt((625 + 625 + 2 * (50.0 / 3) * (50.0 / 3)) / 4), none},
-        {"Even.tst", 2, 50, 50, 0.0, none},
-        {"Quiz.tst", 6, 50, 50, std::sqrt((5000 + 4 * (50.0 / 3) * (50.0 / 3)) / 5), 7.0 / 11},
-        {"Solo.tst", 1, 50, 50, none, none},
+        {"Capitals.tst", 5, 50, 50, std::sqrt((625 + 625 + 2 * (50.0 / 3) * (50.0 / 3)) / 4), none,
+         {0, 0, 1, 1, 0, 1, 1, 1, 0, 0}},
+        {"Even.tst", 2, 50, 50, 0.0, none, {0, 0, 0, 0, 0, 2, 0, 0, 0, 0}},
+        {"Quiz.tst", 6, 50, 50, std::sqrt((5000 + 4 * (50.0 / 3) * (50.0 / 3)) / 5), 7.0 / 11,
+         {1, 0, 0, 2, 0, 0, 2, 0, 0, 1}},
+        {"Solo.tst", 1, 50, 50, none, none, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
     };
     ASSERT_EQ(tests.size(), std::size(cases));
     for (std::size_t i = 0; i < tests.size(); ++i) {
@@ -200,6 +203,7 @@ TEST(ItemStatistics, TheHandWorkedClassTestByTest) {
         EXPECT_NEAR(tests[i].median, c.median, kNear);
         ExpectFigure(tests[i].sd, c.sd, "sd");
         ExpectFigure(tests[i].alpha, c.alpha, "alpha");
+        EXPECT_EQ(tests[i].scoreBands, c.bands);
     }
 }
 
