@@ -19,6 +19,12 @@ void PrintJobBuilder::printOnLine(const QString& text) {
     job_.items.append(item);
 }
 
+void PrintJobBuilder::printPicture(const QPicture& picture) {
+    PrintItem item;
+    item.picture = picture;
+    job_.items.append(item);
+}
+
 QList<QList<PrintItem>> PrintLines(const QList<PrintItem>& items) {
     QList<QList<PrintItem>> lines;
     QList<PrintItem> current;
@@ -27,6 +33,12 @@ QList<QList<PrintItem>> PrintLines(const QList<PrintItem>& items) {
         current.clear();
     };
     for (const PrintItem& item : items) {
+        if (!item.picture.isNull()) {
+            if (!current.isEmpty()) endLine();
+            current.append(item);
+            endLine();
+            continue;
+        }
         QString text = item.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

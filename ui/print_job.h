@@ -2,12 +2,15 @@
 // to a printer. The Printer service (services.h) puts a job on paper.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QPicture>
 #include <QString>
 
 namespace quorvel::ui {
 
-// One printed text with its font; it ends the line or the next item follows on it.
+// One printed text with its font; it ends the line or the next item follows on it. Or a
+// picture, printed as a line of its own.
 struct PrintItem {
     QString text;
     QString fontName = QStringLiteral("Courier");
@@ -16,15 +19,21 @@ struct PrintItem {
     bool italic = false;
     bool underline = false;
     bool endsLine = true;
+    // A picture (null for a text): as wide as the page, or less when it would not fit
+    // on one page, and never split over two.
+    QPicture picture;
     bool operator==(const PrintItem& o) const {
         return text == o.text && fontName == o.fontName && fontSize == o.fontSize &&
                bold == o.bold && italic == o.italic && underline == o.underline &&
-               endsLine == o.endsLine;
+               endsLine == o.endsLine && picture.isNull() == o.picture.isNull() &&
+               QByteArray::fromRawData(picture.data(), static_cast<qsizetype>(picture.size())) ==
+                   QByteArray::fromRawData(o.picture.data(), static_cast<qsizetype>(o.picture.size()));
     }
 };
 
 struct PrintJob {
     int copies = 1;
+    QString title;  // the document's name, for the print queue and a PDF's properties
     QList<PrintItem> items;
 };
 
@@ -40,6 +49,8 @@ public:
     void setCopies(int copies) { job_.copies = copies; }
     void printLine(const QString& text = {});  // prints and ends the line
     void printOnLine(const QString& text);     // prints; the next item follows on the line
+    void printPicture(const QPicture& picture);  // a line of its own
+    void setTitle(const QString& title) { job_.title = title; }
     const PrintJob& job() const { return job_; }
 
 private:
@@ -50,7 +61,7 @@ private:
 // The printed lines of `items`: each line is the pieces printed on it, in order. An
 // item that does not end the line continues on the next item's line, a CR LF (or LF)
 // inside a text starts a new line, and an empty line is one piece with empty text
-// (its font gives the line's height).
+// (its font gives the line's height). A picture is a line of its own.
 QList<QList<PrintItem>> PrintLines(const QList<PrintItem>& items);
 
 }  // namespace quorvel::ui

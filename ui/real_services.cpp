@@ -14,7 +14,9 @@
 #include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -30,6 +32,7 @@
 #include <string>
 
 #include "paths.h"
+#include "test_conversion.h"  // WriteWholeFile
 #include "print_job.h"
 #include "text_conversion.h"
 
@@ -90,6 +93,10 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    }
+
+    QString folderName(QWidget* parent, const QString& caption, const QString& folder) override {
+        return QFileDialog::getExistingDirectory(parent, caption, folder);
     }
 };
 
@@ -202,6 +209,24 @@ void RenderJob(QPainter& painter, QPagedPaintDevice& device, const PrintJob& job
     const qreal pageHeight = device.height();
     qreal y = 0;
     for (const QList<PrintItem>& line : PrintLines(job.items)) {
+        if (line.size() == 1 && !line[0].picture.isNull()) {
+            const QPicture& picture = line[0].picture;
+            const QRectF drawn = picture.boundingRect();
+            if (drawn.width() <= 0 || drawn.height() <= 0) continue;
+            qreal scale = device.width() / drawn.width();
+            if (drawn.height() * scale > pageHeight) scale = pageHeight / drawn.height();
+            if (y > 0 && y + drawn.height() * scale > pageHeight) {
+                device.newPage();
+                y = 0;
+            }
+            painter.save();
+            painter.translate(0, y);
+            painter.scale(scale, scale);
+            painter.drawPicture(-drawn.topLeft(), picture);
+            painter.restore();
+            y += drawn.height() * scale;
+            continue;
+        }
         QList<QFont> fonts;
         qreal ascent = 0, descent = 0, spacing = 0;
         for (const PrintItem& piece : line) {
@@ -242,6 +267,7 @@ public:
         if (chosen != PrintOutcome::Printed) return chosen;
         const int copies = qMax(1, job.copies);
         printer.setCopyCount(copies);
+        printer.setDocName(job.title);
         // Where the printer cannot make copies itself, the document is repeated.
         const int passes = printer.supportsMultipleCopies() ? 1 : copies;
         QPainter painter;
@@ -277,6 +303,30 @@ public:
         return PrintOutcome::Printed;
     }
 
+    PrintOutcome saveJobAsPdf(QWidget* parent, const PrintJob& job, const QString& proposedPath) override {
+        QString file = services().dialogs->saveFileName(parent, tr("Save as PDF"), proposedPath,
+                                                        tr("PDF files (*.pdf)"));
+        if (file.isEmpty()) return PrintOutcome::Cancelled;
+        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
+        // Made in memory, then written through a new file that takes the old one's place.
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&pdf);
+            writer.setTitle(job.title);
+            writer.setCreator(QStringLiteral("Quorvel"));
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+            QPainter painter;
+            if (!painter.begin(&writer)) return pdfFailed(parent, tr("the PDF could not be made."));
+            RenderJob(painter, writer, job);
+            if (!painter.end()) return pdfFailed(parent, tr("the PDF could not be made."));
+        }
+        const IoStatus written = WriteWholeFile(ToPath(file), pdf.data().toStdString());
+        if (!written) return pdfFailed(parent, FromPath(written.message));
+        return PrintOutcome::Printed;
+    }
+
     QStringList fontNames() const override { return QFontDatabase::families(); }
 
 private:
@@ -307,6 +357,11 @@ private:
             return QStringLiteral("the file \"%1\" could not be written.")
                 .arg(QDir::toNativeSeparators(printer.outputFileName()));
         return QStringLiteral("the printer \"%1\" could not be started.").arg(printer.printerName());
+    }
+
+    static PrintOutcome pdfFailed(QWidget* parent, const QString& reason) {
+        services().dialogs->message(parent, QStringLiteral("The PDF was not saved: ") + reason);
+        return PrintOutcome::Failed;
     }
 
     static PrintOutcome fail(QWidget* parent, const QPrinter&, const QString& reason) {

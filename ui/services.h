@@ -48,6 +48,8 @@ public:
     // An open dialog starting in `folder`; an empty result means cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
+    // A folder dialog starting in `folder`; an empty result means cancelled.
+    virtual QString folderName(QWidget* parent, const QString& caption, const QString& folder) = 0;
 };
 
 // The date and time of day.
@@ -104,6 +106,11 @@ public:
     virtual PrintOutcome printJob(QWidget* parent, const PrintJob& job, const QString& pdfFolder) = 0;
     // Prints an image of `window`'s client area as it looks on the screen.
     virtual PrintOutcome printWindowImage(QWidget* window, const QString& pdfFolder) = 0;
+    // Saves `job` as a PDF file whose name a save dialog asks for, proposing
+    // `proposedPath` (".pdf" is added to a name without an extension); Cancel saves
+    // nothing. The file appears whole or not at all: a failure leaves what was there and
+    // is shown in a message that names it.
+    virtual PrintOutcome saveJobAsPdf(QWidget* parent, const PrintJob& job, const QString& proposedPath) = 0;
     virtual QStringList fontNames() const = 0;
 };
 

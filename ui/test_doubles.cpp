@@ -70,6 +70,10 @@ QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QS
     return fileDialog(QStringLiteral("open"), caption, folder, filter, openAnswers);
 }
 
+QString ScriptedDialogs::folderName(QWidget*, const QString& caption, const QString& folder) {
+    return fileDialog(QStringLiteral("folder"), caption, folder, {}, folderAnswers);
+}
+
 QStringList ScriptedDialogs::messages() const {
     QStringList texts;
     for (const Shown& box : shown)

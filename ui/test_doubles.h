@@ -24,10 +24,10 @@ namespace quorvel::ui {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;  // "message", "yesno", "yesnocancel", "input", "save", "open"
+        QString kind;  // "message", "yesno", "yesnocancel", "input", "save", "open", "folder"
         QString text;  // the text or prompt (the caption of a save dialog)
         QString title;  // (the filter of a file dialog)
-        QString defaultText;  // (the proposed path of a save dialog, the folder of an open one)
+        QString defaultText;  // (the proposed path of a save dialog, the folder of an open or folder one)
         QPoint position;
         Answer defaultAnswer = Answer::No;  // what Enter gives in a question box
     };
@@ -37,6 +37,7 @@ public:
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> saveAnswers;
     std::deque<QString> openAnswers;
+    std::deque<QString> folderAnswers;
     std::function<void(const Shown&)> onShow;
 
     void message(QWidget*, const QString& text, const QString& title) override;
@@ -49,6 +50,7 @@ public:
                          const QString& filter) override;
     QString openFileName(QWidget*, const QString& caption, const QString& folder,
                          const QString& filter) override;
+    QString folderName(QWidget*, const QString& caption, const QString& folder) override;
     // The texts of the message boxes shown, in order.
     QStringList messages() const;
 
@@ -114,6 +116,14 @@ public:
     }
     PrintOutcome printWindowImage(QWidget* window, const QString&) override {
         windowImages << window;
+        return outcome;
+    }
+    // The jobs saved as PDF files, and the paths proposed for them.
+    std::vector<PrintJob> pdfJobs;
+    QStringList proposedPdfPaths;
+    PrintOutcome saveJobAsPdf(QWidget*, const PrintJob& job, const QString& proposedPath) override {
+        pdfJobs.push_back(job);
+        proposedPdfPaths << proposedPath;
         return outcome;
     }
     QStringList fontNames() const override { return {QStringLiteral("Courier")}; }
