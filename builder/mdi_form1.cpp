@@ -31,6 +31,7 @@
 #include "frm_new_test.h"
 #include "frm_print_setup.h"
 #include "frm_properties.h"
+#include "frm_statistics.h"
 #include "frm_test_build.h"
 #include "instructions_editor.h"
 #include "launch.h"
@@ -182,6 +183,7 @@ void MDIForm1::buildMenus() {
     file->addSeparator();
     importAction_ = AddItem(file, "mnuImport", QStringLiteral("&Import Questions\u2026"));
     QAction* exportTest = AddItem(file, "mnuExport", QStringLiteral("&Export Test\u2026"));
+    QAction* statistics = AddItem(file, "mnuStatistics", QStringLiteral("Test &Statistics\u2026"));
     file->addSeparator();
     // The open test's commands: usable while its question editor is open.
     propertiesAction_ = AddItem(file, "mnuProperties", "Test &Properties");
@@ -226,6 +228,7 @@ void MDIForm1::buildMenus() {
     connect(newAction_, &QAction::triggered, this, &MDIForm1::createNewTest);
     connect(importAction_, &QAction::triggered, this, &MDIForm1::importQuestions);
     connect(exportTest, &QAction::triggered, this, &MDIForm1::exportTest);
+    connect(statistics, &QAction::triggered, this, &MDIForm1::viewStatistics);
     connect(propertiesAction_, &QAction::triggered, this, &MDIForm1::showTestProperties);
     connect(deleteAction_, &QAction::triggered, this, &MDIForm1::deleteQuestion);
     connect(exit, &QAction::triggered, this, &MDIForm1::exitProgram);
@@ -584,6 +587,21 @@ FrmPrintSetup* MDIForm1::showPrintSetup() {
     showChild(printSetup_);
     printSetup_->takeTest(ui::FromPath(testAtHand_));
     return printSetup_;
+}
+
+void MDIForm1::viewStatistics() { showStatistics(); }
+
+FrmStatistics* MDIForm1::showStatistics() {
+    if (statistics_) {
+        showChild(statistics_);
+        return statistics_;
+    }
+    statistics_ = new FrmStatistics(ui::FromPath(paths_.TestsFolder), QFileInfo(ui::FromPath(testAtHand_)).fileName());
+    QMdiSubWindow* sub = showChild(statistics_);
+    // Room for the table and both charts, within the client area.
+    const QSize room = clientArea_->viewport()->size();
+    sub->setGeometry(QRect(QPoint(0, 0), statistics_->preferredSize().boundedTo(room)));
+    return statistics_;
 }
 
 FrmLog* MDIForm1::showScoreLogViewer() {

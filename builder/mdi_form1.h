@@ -29,6 +29,7 @@ class FrmLogo;
 class FrmNewTest;
 class FrmPrintSetup;
 class FrmProperties;
+class FrmStatistics;
 class FrmTestBuild;
 
 // ImageList1: the toolbar's pictures; the 1-based number of a picture is its place.
@@ -99,6 +100,7 @@ public slots:
     void openTestFile(const QString& path);  // a test given to the program: "Open" on it
     void importQuestions();   // "&Import Questions…": a new test from a question bank
     void exportTest();        // "&Export Test…": the open test as a question bank
+    void viewStatistics();    // "Test &Statistics…"
     void showTestProperties();  // "Test &Properties": the open test's properties view
     void deleteQuestion();    // "&Delete Question": the editor's shown question
     // Closes every child window by its own rules; false when one stays open.
@@ -111,6 +113,9 @@ public slots:
     FrmPrintSetup* showPrintSetup();
     // "View Score &Logs": the one score log viewer, the open one when there is one.
     FrmLog* showScoreLogViewer();
+    // "Test &Statistics…": the one statistics window, the open one when there is one, or
+    // a new one on the answers in the tests folder, showing the test at hand's.
+    FrmStatistics* showStatistics();
     // Edit in the properties view of the test at `testPath`: that test's open
     // instructions editor, or a new one, opened on `path` and shown.
     void editInstructions(const QString& path, const std::string& testPath);
@@ -202,6 +207,7 @@ private:
     std::string testAtHand_;
     QPointer<FrmPrintSetup> printSetup_;
     QPointer<FrmLog> logViewer_;
+    QPointer<FrmStatistics> statistics_;
 };
 
 }  // namespace quorvel::builder

@@ -6,9 +6,11 @@
 # `install-deps.sh package` adds the tools that build and check the Debian package.
 set -euo pipefail
 
+# The charts library's CMake files need those of Qt's OpenGL module, which its package
+# does not pull in.
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-charts-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libbenchmark-dev libcli11-dev libfontconfig-dev
   fontconfig fonts-dejavu-core
 )

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -401,7 +402,7 @@ TEST_F(MDIForm1Test, MenusHoldTheirItemsInOrderWithTheHiddenOnes) {
     };
     EXPECT_EQ(describe(child<QMenu>(frame, "mnuFile")),
               (QStringList{"&Open an Existing Test", "Create a &New Test", "-", "&Import Questions…",
-                           "&Export Test…", "-", "(Test &Properties)", "(&Delete Question)", "[&Save]",
+                           "&Export Test…", "Test &Statistics…", "-", "(Test &Properties)", "(&Delete Question)", "[&Save]",
                            "[Save &As]", "[-]", "-", "E&xit"}));
     EXPECT_EQ(describe(child<QMenu>(frame, "mnuOptions")),
               (QStringList{"Show Toolbar", "-", "&Print Test(s)", "View Score &Logs", "-",
@@ -411,6 +412,16 @@ TEST_F(MDIForm1Test, MenusHoldTheirItemsInOrderWithTheHiddenOnes) {
     EXPECT_EQ(describe(child<QMenu>(frame, "mnuHelp")),
               (QStringList{"About Quorvel", "-", "Help using Quorvel",
                            "Help via " + QString::fromLatin1(ui::kMakerWebSite)}));
+    // No two items a user can reach share an access key within a menu.
+    for (const char* name : {"mnuFile", "mnuOptions", "mnuWindow", "mnuHelp"}) {
+        QSet<QChar> keys;
+        for (QAction* a : child<QMenu>(frame, name)->actions()) {
+            const qsizetype amp = a->text().indexOf('&');
+            if (!a->isVisible() || a->isSeparator() || amp < 0) continue;
+            EXPECT_FALSE(keys.contains(a->text().at(amp + 1).toLower())) << name << ": " << a->text().toStdString();
+            keys.insert(a->text().at(amp + 1).toLower());
+        }
+    }
     QStringList bar;
     for (QAction* a : frame.findChild<QMenuBar*>()->actions()) bar << a->text();
     EXPECT_EQ(bar, (QStringList{"&File", "&Options", "&Window", "&Help"}));

@@ -1,0 +1,296 @@
+#include "statistics_report.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QPainter>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+#include "score_results.h"  // TextTable
+#include "test_contents.h"
+#include "text_conversion.h"
+
+namespace quorvel::builder {
+
+const char* const kFlaggedBarColour = "#e66100";
+const char* const kFacilityBarColour = "#3b75af";
+
+namespace {
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QString Figure(double value) { return Text(TwoDecimals(value)); }
+
+// Integer ticks from 0 on an axis up to `most` (at least 1), some five of them.
+void CountAxis(QValueAxis* axis, long most) {
+    const long top = std::max(1L, most);
+    const long step = std::max(1L, static_cast<long>(std::ceil(top / 5.0)));
+    axis->setRange(0, static_cast<double>(((top + step - 1) / step) * step));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(static_cast<double>(step));
+    axis->setLabelFormat(QStringLiteral("%d"));
+}
+
+QChart* NewChart(const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    return chart;
+}
+
+// Category labels small enough for ten bands or a few dozen questions side by side;
+// upright when there are many.
+void SmallLabels(QBarCategoryAxis* axis) {
+    QFont font = axis->labelsFont();
+    font.setPointSizeF(qMax(6.0, font.pointSizeF() - 1));
+    axis->setLabelsFont(font);
+    if (axis->count() > 20) axis->setLabelsAngle(-90);
+}
+
+// At most `width` characters, with an ellipsis where it was cut.
+QString Cut(const QString& text, int width) {
+    return text.size() <= width ? text : text.left(width - 1) + QChar(0x2026);
+}
+
+}  // namespace
+
+FolderAnswers ReadFolderAnswers(const std::string& folder) {
+    FolderAnswers answers;
+    answers.status = ReadAnswersFolder(folder, &answers.read);
+    for (const Attempt& attempt : answers.read.attempts) {
+        if (attempt.marks.empty()) continue;
+        auto at = std::lower_bound(answers.tests.begin(), answers.tests.end(), attempt.test,
+                                   [](const auto& entry, const std::string& name) { return entry.first < name; });
+        if (at == answers.tests.end() || at->first != attempt.test) at = answers.tests.insert(at, {attempt.test, 0});
+        ++at->second;
+    }
+    return answers;
+}
+
+std::optional<TestFigures> FiguresOfTest(const AnswersRead& read, const std::string& test) {
+    std::vector<Attempt> ofTest;
+    for (const Attempt& attempt : read.attempts)
+        if (attempt.test == test) ofTest.push_back(attempt);
+    std::vector<TestFigures> figures = ItemStatistics(ofTest);
+    if (figures.empty()) return std::nullopt;
+    return std::move(figures.front());
+}
+
+QMap<int, QString> QuestionTexts(const std::string& folder, const std::string& test, QString* why) {
+    QMap<int, QString> texts;
+    const QString path = ui::FromPath(folder) + QLatin1Char('/') + Text(test);
+    TestContents contents;
+    if (IoStatus st = ReadTestContents(ui::ToPath(path), &contents); !st) {
+        if (why) *why = ui::FromPath(st.message);
+        return texts;
+    }
+    for (const QuestionValues& question : contents.questions) {
+        QString text = ui::FromFileText(question.question).simplified();
+        texts.insert(question.number, text);
+    }
+    return texts;
+}
+
+QStringList WarningLines(const AnswersRead& read) {
+    QStringList lines;
+    for (const AnswersWarning& warning : read.warnings) {
+        QString line = QFileInfo(ui::FromPath(warning.file)).fileName();
+        if (warning.line > 0) line += QLatin1Char(':') + QString::number(warning.line);
+        lines << line + QStringLiteral(": ") + Text(warning.text);
+    }
+    return lines;
+}
+
+QString ScoreBandLabel(int band) {
+    return band >= 9 ? QStringLiteral("90-100") : QStringLiteral("%1-%2").arg(10 * band).arg(10 * band + 9);
+}
+
+QStringList TestFigureLines(const TestFigures& figures) {
+    return {
+        QStringLiteral("Attempts: %1").arg(figures.attempts),
+        QStringLiteral("Mean score: %1%").arg(Figure(figures.mean)),
+        QStringLiteral("Median score: %1%").arg(Figure(figures.median)),
+        QStringLiteral("Standard deviation: ") +
+            (figures.sd ? Figure(*figures.sd) : QStringLiteral("none (one attempt)")),
+        QStringLiteral("Cronbach's alpha: ") +
+            (figures.alpha ? Figure(*figures.alpha)
+                           : QStringLiteral("none (it needs two attempts or more that drew the same two "
+                                            "questions or more, and scores that differ)")),
+    };
+}
+
+QChart* NewScoresChart(const TestFigures& figures) {
+    QChart* chart = NewChart(QStringLiteral("Scores of the attempts"));
+    auto* attempts = new QBarSet(QStringLiteral("Attempts"));
+    attempts->setColor(QColor(QString::fromLatin1(kFacilityBarColour)));
+    QStringList bands;
+    long most = 0;
+    for (int band = 0; band < 10; ++band) {
+        const long count = figures.scoreBands[static_cast<std::size_t>(band)];
+        *attempts << static_cast<double>(count);
+        bands << ScoreBandLabel(band);
+        most = std::max(most, count);
+    }
+    auto* series = new QBarSeries;
+    series->append(attempts);
+    series->setBarWidth(0.9);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(bands);
+    x->setTitleText(QStringLiteral("Score (percent correct)"));
+    SmallLabels(x);
+    x->setLabelsAngle(-45);
+    auto* y = new QValueAxis;
+    CountAxis(y, most);
+    y->setTitleText(QStringLiteral("Attempts"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    chart->legend()->hide();
+    return chart;
+}
+
+QChart* NewFacilityChart(const TestFigures& figures) {
+    QChart* chart = NewChart(QStringLiteral("Facility of each question"));
+    auto* plain = new QBarSet(QStringLiteral("Facility"));
+    plain->setColor(QColor(QString::fromLatin1(kFacilityBarColour)));
+    auto* flagged = new QBarSet(QStringLiteral("Flagged (see the table)"));
+    flagged->setColor(QColor(QString::fromLatin1(kFlaggedBarColour)));
+    QStringList numbers;
+    for (const QuestionFigures& q : figures.questions) {
+        const bool marked = FlagsOf(q).any();
+        *plain << (marked ? 0.0 : q.facility);
+        *flagged << (marked ? q.facility : 0.0);
+        numbers << QString::number(q.question);
+    }
+    auto* series = new QStackedBarSeries;
+    series->append(plain);
+    series->append(flagged);
+    series->setBarWidth(0.8);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(numbers);
+    x->setTitleText(QStringLiteral("Question"));
+    SmallLabels(x);
+    auto* y = new QValueAxis;
+    y->setRange(0, 100);
+    y->setTickCount(6);
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->setTitleText(QStringLiteral("Facility (percent right)"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+QPicture ChartPicture(QChart* chart, int width, int height) {
+    QGraphicsScene scene;
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(0, 0, width, height));
+    const QRectF area(0, 0, width, height);
+    scene.setSceneRect(area);
+    QPicture picture;
+    QPainter painter(&picture);
+    scene.render(&painter, area, area);
+    painter.end();
+    picture.setBoundingRect(area.toRect());
+    scene.removeItem(chart);
+    return picture;
+}
+
+ui::PrintJob StatisticsPrintJob(const TestFigures& figures, const QMap<int, QString>& texts,
+                                const QString& folder, const QDateTime& made) {
+    ui::PrintJobBuilder print;
+    const QString test = Text(figures.test);
+    print.setTitle(QStringLiteral("Statistics of ") + test);
+    print.setFontName(QStringLiteral("Arial"));
+    print.setFontSize(16);
+    print.setBold(true);
+    print.printLine(QStringLiteral("Statistics of ") + test);
+    print.setBold(false);
+    print.setFontSize(10);
+    print.printLine(QStringLiteral("From the answers recorded in ") + folder + QStringLiteral(", ") +
+                    made.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    print.printLine();
+    for (const QString& line : TestFigureLines(figures)) print.printLine(line);
+    print.printLine();
+
+    std::vector<std::vector<std::string>> rows = {{"Question", "Kind", "Attempts", "Facility", "Discrimination",
+                                                   "Efficiency", "1", "2", "3", "4", "5", "Blank", "Flag"}};
+    for (const QuestionFigures& q : figures.questions) {
+        const bool typed = q.kind == QuestionKind::Typed;
+        const auto optional = [](const std::optional<double>& v) { return v ? TwoDecimals(*v) : std::string(); };
+        std::vector<std::string> row = {std::to_string(q.question), std::string(KindWord(q.kind)),
+                                        std::to_string(q.attempts), TwoDecimals(q.facility),
+                                        optional(q.discrimination), optional(q.efficiency)};
+        for (long count : q.choices) row.push_back(typed ? std::string() : std::to_string(count));
+        row.push_back(typed ? std::string() : std::to_string(q.blank));
+        const QuestionFlags flags = FlagsOf(q);
+        std::string flag;
+        for (const auto& [on, word] : {std::pair{flags.easy, "easy"}, std::pair{flags.hard, "hard"},
+                                       std::pair{flags.negative, "negative"}})
+            if (on) flag += (flag.empty() ? "" : ", ") + std::string(word);
+        row.push_back(flag);
+        rows.push_back(std::move(row));
+    }
+    print.setFontName(QStringLiteral("Courier New"));
+    print.setFontSize(8);
+    print.printLine(Text(TextTable(std::move(rows), {false, true, false, false, false, false, false, false, false,
+                                                      false, false, false, true}))
+                        .chopped(1));
+    print.printLine();
+    print.setFontName(QStringLiteral("Arial"));
+    print.setFontSize(9);
+    print.printLine(QStringLiteral("Facility: percent of the attempts that got the question right; flagged "
+                                   "\"easy\" above 90, \"hard\" below 20."));
+    print.printLine(QStringLiteral("Discrimination: how getting it right goes with the rest of the test (by "
+                                   "correlation), -100 to 100; flagged \"negative\" below 0."));
+    print.printLine(QStringLiteral("Efficiency: the discrimination's covariance as a percent of the most those "
+                                   "scores allow."));
+    print.printLine(QStringLiteral("1-5: attempts that picked each choice; Blank: attempts that answered nothing."));
+    print.printLine();
+
+    print.setFontSize(12);
+    print.setBold(true);
+    print.printLine(QStringLiteral("The questions"));
+    print.setBold(false);
+    print.setFontSize(9);
+    for (const QuestionFigures& q : figures.questions) {
+        const QString flags = Text(FlagWords(q));
+        QString line = QString::number(q.question) + QStringLiteral(". ") +
+                       Cut(texts.value(q.question, QStringLiteral("(not in the test file)")), 100);
+        print.printLine(line);
+        if (!flags.isEmpty()) {
+            print.setItalic(true);
+            print.printLine(QStringLiteral("      Flagged: ") + flags);
+            print.setItalic(false);
+        }
+    }
+    print.printLine();
+
+    QChart* scores = NewScoresChart(figures);
+    print.printPicture(ChartPicture(scores, 800, 400));
+    delete scores;
+    print.printLine();
+    QChart* facility = NewFacilityChart(figures);
+    print.printPicture(ChartPicture(facility, 800, 400));
+    delete facility;
+    return print.job();
+}
+
+}  // namespace quorvel::builder
