@@ -54,6 +54,17 @@ QString KindName(QuestionKind kind) {
     return {};
 }
 
+// The flags in the table's few words: "easy (above 90)", "hard (below 20)", "negative
+// discrimination"; the whole words are the cell's tool tip.
+QString ShortFlagWords(const QuestionFigures& q) {
+    const QuestionFlags flags = FlagsOf(q);
+    QStringList words;
+    if (flags.easy) words << QStringLiteral("easy (above 90)");
+    if (flags.hard) words << QStringLiteral("hard (below 20)");
+    if (flags.negative) words << QStringLiteral("negative discrimination");
+    return words.join(QStringLiteral("; "));
+}
+
 QStandardItem* Cell(const QString& text, double sortValue, bool number) {
     auto* item = new QStandardItem(text);
     item->setData(sortValue, kSortRole);
@@ -352,7 +363,7 @@ void FrmStatistics::fillTable() {
     for (const QuestionFigures& q : figures_->questions) {
         const bool typed = q.kind == QuestionKind::Typed;
         const QString text = texts_.value(q.question);
-        const QString flags = QString::fromStdString(FlagWords(q));
+        const QString flags = ShortFlagWords(q);
         QList<QStandardItem*> row;
         row << Cell(QString::number(q.question), q.question, true);
         row << Cell(text, 0, false);
@@ -366,6 +377,7 @@ void FrmStatistics::fillTable() {
         row << FigureCell(q.efficiency);
         row << Cell(flags, 0, false);
         row.back()->setData(flags, kSortRole);
+        row.back()->setToolTip(QString::fromStdString(FlagWords(q)));
         for (long count : q.choices) row << CountCell(count, !typed);
         row << CountCell(q.blank, !typed);
         if (!flags.isEmpty())

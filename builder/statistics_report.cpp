@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QLegend>
 #include <QPainter>
 #include <QStackedBarSeries>
@@ -52,7 +53,7 @@ QChart* NewChart(const QString& title) {
 // upright when there are many.
 void SmallLabels(QBarCategoryAxis* axis) {
     QFont font = axis->labelsFont();
-    font.setPointSizeF(qMax(6.0, font.pointSizeF() - 1));
+    font.setPointSizeF(qMax(6.0, font.pointSizeF() - 2));
     axis->setLabelsFont(font);
     if (axis->count() > 20) axis->setLabelsAngle(-90);
 }
@@ -151,7 +152,6 @@ QChart* NewScoresChart(const TestFigures& figures) {
     x->append(bands);
     x->setTitleText(QStringLiteral("Score (percent correct)"));
     SmallLabels(x);
-    x->setLabelsAngle(-45);
     auto* y = new QValueAxis;
     CountAxis(y, most);
     y->setTitleText(QStringLiteral("Attempts"));
@@ -198,19 +198,23 @@ QChart* NewFacilityChart(const TestFigures& figures) {
     return chart;
 }
 
-QPicture ChartPicture(QChart* chart, int width, int height) {
+QImage ChartImage(QChart* chart, int width, int height) {
     QGraphicsScene scene;
     scene.addItem(chart);
     chart->setGeometry(QRectF(0, 0, width, height));
     const QRectF area(0, 0, width, height);
     scene.setSceneRect(area);
-    QPicture picture;
-    QPainter painter(&picture);
-    scene.render(&painter, area, area);
-    painter.end();
-    picture.setBoundingRect(area.toRect());
+    constexpr int kFineness = 3;
+    QImage image(width * kFineness, height * kFineness, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        scene.render(&painter, QRectF(image.rect()), area);
+    }
     scene.removeItem(chart);
-    return picture;
+    return image;
 }
 
 ui::PrintJob StatisticsPrintJob(const TestFigures& figures, const QMap<int, QString>& texts,
@@ -284,11 +288,11 @@ ui::PrintJob StatisticsPrintJob(const TestFigures& figures, const QMap<int, QStr
     print.printLine();
 
     QChart* scores = NewScoresChart(figures);
-    print.printPicture(ChartPicture(scores, 800, 400));
+    print.printImage(ChartImage(scores, 720, 360));
     delete scores;
     print.printLine();
     QChart* facility = NewFacilityChart(figures);
-    print.printPicture(ChartPicture(facility, 800, 400));
+    print.printImage(ChartImage(facility, 720, 360));
     delete facility;
     return print.job();
 }

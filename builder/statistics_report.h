@@ -5,7 +5,7 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QPicture>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -62,8 +62,9 @@ QChart* NewFacilityChart(const TestFigures& figures);
 extern const char* const kFlaggedBarColour;
 extern const char* const kFacilityBarColour;
 
-// `chart` drawn as a picture `width` x `height` (it takes that size), for a print.
-QPicture ChartPicture(QChart* chart, int width, int height);
+// `chart` laid out at `width` x `height` (it takes that size) and drawn as an image
+// three times as fine, for a print.
+QImage ChartImage(QChart* chart, int width, int height);
 
 // The report of a test's statistics: its name, the folder and when it was made, the
 // test's figures, the questions' table with their texts and flags, and the two charts.

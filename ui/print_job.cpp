@@ -19,9 +19,9 @@ void PrintJobBuilder::printOnLine(const QString& text) {
     job_.items.append(item);
 }
 
-void PrintJobBuilder::printPicture(const QPicture& picture) {
+void PrintJobBuilder::printImage(const QImage& image) {
     PrintItem item;
-    item.picture = picture;
+    item.image = image;
     job_.items.append(item);
 }
 
@@ -33,7 +33,7 @@ QList<QList<PrintItem>> PrintLines(const QList<PrintItem>& items) {
         current.clear();
     };
     for (const PrintItem& item : items) {
-        if (!item.picture.isNull()) {
+        if (!item.image.isNull()) {
             if (!current.isEmpty()) endLine();
             current.append(item);
             endLine();

@@ -2,15 +2,14 @@
 // to a printer. The Printer service (services.h) puts a job on paper.
 #pragma once
 
-#include <QByteArray>
+#include <QImage>
 #include <QList>
-#include <QPicture>
 #include <QString>
 
 namespace quorvel::ui {
 
-// One printed text with its font; it ends the line or the next item follows on it. Or a
-// picture, printed as a line of its own.
+// One printed text with its font; it ends the line or the next item follows on it. Or an
+// image, printed as a line of its own.
 struct PrintItem {
     QString text;
     QString fontName = QStringLiteral("Courier");
@@ -19,15 +18,13 @@ struct PrintItem {
     bool italic = false;
     bool underline = false;
     bool endsLine = true;
-    // A picture (null for a text): as wide as the page, or less when it would not fit
-    // on one page, and never split over two.
-    QPicture picture;
+    // An image (null for a text): as wide as the page, its height in proportion, or
+    // smaller when it would not fit on one page; never split over two.
+    QImage image;
     bool operator==(const PrintItem& o) const {
         return text == o.text && fontName == o.fontName && fontSize == o.fontSize &&
                bold == o.bold && italic == o.italic && underline == o.underline &&
-               endsLine == o.endsLine && picture.isNull() == o.picture.isNull() &&
-               QByteArray::fromRawData(picture.data(), static_cast<qsizetype>(picture.size())) ==
-                   QByteArray::fromRawData(o.picture.data(), static_cast<qsizetype>(o.picture.size()));
+               endsLine == o.endsLine && image == o.image;
     }
 };
 
@@ -49,7 +46,7 @@ public:
     void setCopies(int copies) { job_.copies = copies; }
     void printLine(const QString& text = {});  // prints and ends the line
     void printOnLine(const QString& text);     // prints; the next item follows on the line
-    void printPicture(const QPicture& picture);  // a line of its own
+    void printImage(const QImage& image);      // a line of its own
     void setTitle(const QString& title) { job_.title = title; }
     const PrintJob& job() const { return job_; }
 
@@ -61,7 +58,7 @@ private:
 // The printed lines of `items`: each line is the pieces printed on it, in order. An
 // item that does not end the line continues on the next item's line, a CR LF (or LF)
 // inside a text starts a new line, and an empty line is one piece with empty text
-// (its font gives the line's height). A picture is a line of its own.
+// (its font gives the line's height). An image is a line of its own.
 QList<QList<PrintItem>> PrintLines(const QList<PrintItem>& items);
 
 }  // namespace quorvel::ui

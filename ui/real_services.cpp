@@ -209,22 +209,21 @@ void RenderJob(QPainter& painter, QPagedPaintDevice& device, const PrintJob& job
     const qreal pageHeight = device.height();
     qreal y = 0;
     for (const QList<PrintItem>& line : PrintLines(job.items)) {
-        if (line.size() == 1 && !line[0].picture.isNull()) {
-            const QPicture& picture = line[0].picture;
-            const QRectF drawn = picture.boundingRect();
-            if (drawn.width() <= 0 || drawn.height() <= 0) continue;
-            qreal scale = device.width() / drawn.width();
-            if (drawn.height() * scale > pageHeight) scale = pageHeight / drawn.height();
-            if (y > 0 && y + drawn.height() * scale > pageHeight) {
+        if (line.size() == 1 && !line[0].image.isNull()) {
+            const QImage& image = line[0].image;
+            qreal width = device.width();
+            qreal height = width * image.height() / image.width();
+            if (height > pageHeight) {
+                width *= pageHeight / height;
+                height = pageHeight;
+            }
+            if (y > 0 && y + height > pageHeight) {
                 device.newPage();
                 y = 0;
             }
-            painter.save();
-            painter.translate(0, y);
-            painter.scale(scale, scale);
-            painter.drawPicture(-drawn.topLeft(), picture);
-            painter.restore();
-            y += drawn.height() * scale;
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(0, y, width, height), image);
+            y += height;
             continue;
         }
         QList<QFont> fonts;

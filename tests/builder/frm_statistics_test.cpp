@@ -193,18 +193,21 @@ TEST_F(FrmStatisticsTest, EachQuestionIsARowWithItsTextItsFiguresAndItsFlagsInWo
     const std::vector<QStringList> rows = Rows(window);
     const std::vector<QStringList> expected = {
         {"1", "Is Paris the capital of France?", "True/false", "5", "100.00", "", "",
-         "easy (facility above 90)", "5", "0", "0", "0", "0", "0"},
+         "easy (above 90)", "5", "0", "0", "0", "0", "0"},
         {"2", "The capital of Peru?", "Multiple choice", "5", "40.00", "16.67", "16.67", "", "2", "1", "2", "0",
          "0", "0"},
         {"3", "The capital of Australia?", "Multiple choice", "5", "20.00", "-37.50", "-42.86",
-         "negative discrimination (weaker takers did better on it)", "0", "2", "0", "1", "1", "1"},
+         "negative discrimination", "0", "2", "0", "1", "1", "1"},
         {"4", "Type the capital of Japan.", "Typed", "3", "33.33", "50.00", "100.00", "", "", "", "", "", "", ""},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r], expected[r]) << "row " << r;
 
-    // A flagged row stands out in colour as well as in words; the others do not.
+    // A flagged row stands out in colour as well as in words (in full in its tool tip);
+    // the others do not.
     const QAbstractItemModel* model = child<QTableView>(&window, "tblQuestions")->model();
+    EXPECT_EQ(model->index(2, FrmStatistics::FlagsColumn).data(Qt::ToolTipRole).toString(),
+              "negative discrimination (weaker takers did better on it)");
     for (int r = 0; r < model->rowCount(); ++r) {
         const bool flagged = !model->index(r, FrmStatistics::FlagsColumn).data().toString().isEmpty();
         for (int c = 0; c < model->columnCount(); ++c)
@@ -281,7 +284,7 @@ TEST_F(FrmStatisticsTest, SaveAsPdfHandsThePrinterTheFiguresTheTableAndBothChart
     int pictures = 0;
     for (const ui::PrintItem& item : job.items) {
         text += item.text + (item.endsLine ? "\n" : "");
-        if (!item.picture.isNull()) ++pictures;
+        if (!item.image.isNull()) ++pictures;
     }
     EXPECT_EQ(pictures, 2);
     for (const char* expected :
@@ -407,13 +410,14 @@ TEST_F(FrmStatisticsTest, TheFrameOpensOneWindowOnItsTestsFolderShowingTheTestAt
     EXPECT_NE(frame.showStatistics(), nullptr);
 }
 
-// The report on its own: a test whose attempts all drew the same questions gets an
-// alpha; the charts' pictures have the size they were drawn at.
+// The report on its own: the figures in words, the bands' labels, and a chart drawn
+// three times as fine as it was laid out.
 TEST(StatisticsReport, TheFigureLinesAndTheChartPictures) {
     TestFigures figures;
     figures.test = "Quiz.tst";
     figures.attempts = 1;
     figures.mean = figures.median = 50;
+    figures.scoreBands[5] = 1;
     EXPECT_EQ(TestFigureLines(figures).join('|'),
               "Attempts: 1|Mean score: 50.00%|Median score: 50.00%|Standard deviation: none (one attempt)|"
               "Cronbach's alpha: none (it needs two attempts or more that drew the same two questions or more, "
@@ -425,10 +429,15 @@ TEST(StatisticsReport, TheFigureLinesAndTheChartPictures) {
     EXPECT_EQ(labels, (QStringList{"0-9", "10-19", "90-100"}));
 
     QChart* chart = NewScoresChart(figures);
-    const QPicture picture = ChartPicture(chart, 800, 400);
+    const QImage image = ChartImage(chart, 800, 400);
     delete chart;
-    EXPECT_EQ(picture.boundingRect(), QRect(0, 0, 800, 400));
-    EXPECT_GT(picture.size(), 1000u);
+    EXPECT_EQ(image.size(), QSize(2400, 1200));
+    // The attempt's bar is drawn, in the bars' colour.
+    const QRgb bar = QColor(QString::fromLatin1(kFacilityBarColour)).rgb();
+    long barPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) barPixels += image.pixel(x, y) == bar ? 1 : 0;
+    EXPECT_GT(barPixels, 10000);
 }
 
 }  // namespace

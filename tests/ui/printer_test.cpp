@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
-#include <QPicture>
+#include <QImage>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -135,9 +135,10 @@ TEST_F(PdfPrint, AFileThatCannotBeWrittenFailsWithAMessageThatSaysWhy) {
     }
 }
 
-// A chart-like picture: bars drawn in its own coordinates, 600 x 300.
-QPicture Bars() {
-    QPicture picture;
+// A chart-like image, 600 x 300.
+QImage Bars() {
+    QImage picture(600, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, 600, 300);
@@ -152,7 +153,7 @@ PrintJob Report(int pictures) {
     builder.setBold(true);
     builder.printLine(QStringLiteral("World Capitals.tst"));
     builder.setBold(false);
-    for (int i = 0; i < pictures; ++i) builder.printPicture(Bars());
+    for (int i = 0; i < pictures; ++i) builder.printImage(Bars());
     builder.printLine(QStringLiteral("The end"));
     return builder.job();
 }
@@ -164,23 +165,23 @@ std::string FileBytes(const QString& path) {
     return bytes.str();
 }
 
-TEST(PrintLines, APictureIsALineOfItsOwn) {
+TEST(PrintLines, AnImageIsALineOfItsOwn) {
     PrintJobBuilder builder;
     builder.printOnLine(QStringLiteral("before "));
-    builder.printPicture(Bars());
+    builder.printImage(Bars());
     builder.printLine(QStringLiteral("after"));
     const QList<QList<PrintItem>> lines = PrintLines(builder.job().items);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].size(), 1);
     EXPECT_EQ(lines[0][0].text, QStringLiteral("before "));
     ASSERT_EQ(lines[1].size(), 1);
-    EXPECT_FALSE(lines[1][0].picture.isNull());
+    EXPECT_FALSE(lines[1][0].image.isNull());
     EXPECT_EQ(lines[2][0].text, QStringLiteral("after"));
     EXPECT_EQ(lines[1][0], builder.job().items[1]);
     EXPECT_FALSE(lines[1][0] == lines[0][0]);
 }
 
-TEST_F(PdfPrint, SaveAsPdfAsksForTheNameAndPutsPicturesOnPagesWhole) {
+TEST_F(PdfPrint, SaveAsPdfAsksForTheNameAndPutsImagesOnPagesWhole) {
     dialogs.saveAnswers = {file(QStringLiteral("statistics")), file(QStringLiteral("long.pdf"))};
 
     EXPECT_EQ(printer->saveJobAsPdf(nullptr, Report(1), file(QStringLiteral("World Capitals.pdf"))),
@@ -198,7 +199,7 @@ TEST_F(PdfPrint, SaveAsPdfAsksForTheNameAndPutsPicturesOnPagesWhole) {
     for (const QChar c : QStringLiteral("Statistics of World Capitals.tst"))
         title.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
     EXPECT_TRUE(one.contains(title)) << "the title is in the properties";
-    // Each picture is half as high as it is wide, as wide as the page: two fit on a page
+    // Each image is half as high as it is wide, as wide as the page: two fit on a page
     // but not with the title's line before them, and none is split.
     EXPECT_EQ(PageCount(Read(file(QStringLiteral("long.pdf")))), 3);
     EXPECT_TRUE(dialogs.messages().isEmpty());
