@@ -3,6 +3,8 @@
 // line, and an attempt is counted whole or not at all.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -369,6 +371,49 @@ TEST(AnswersRead, AFileOfManyBlocksIsReadWholeWhereverItsLinesBreak) {
     EXPECT_EQ(WarningsOf(read), "");
     EXPECT_EQ(IdsOf(read), ids);
     EXPECT_EQ(read.marks, 30000u);
+}
+
+// Files no program wrote: each is read to its end or to the limit without a stall, with
+// warnings, and the attempts away from the damage are still counted. (A line that names
+// no attempt leaves out the attempts beside it.)
+TEST(AnswersRead, HostileFilesGiveWarningsAndKeepTheAttemptsAwayFromTheDamage) {
+    std::string binary;
+    std::mt19937 bytes(11);
+    for (int i = 0; i < 1 << 20; ++i) binary.push_back(static_cast<char>(bytes()));
+    const std::string ann = Text(AttemptLines(kA, "Ann", {1, 2}));
+    const std::string ben = Text(AttemptLines(kB, "Ben", {1}));
+    const std::string cy = Text(AttemptLines(kC, "Cy", {1, 2}));
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> ids;
+        const char* warning;
+    } cases[] = {
+        {"binary bytes", binary, {}, ": "},
+        {"binary bytes between attempts", ann + binary + "\n" + ben + cy, {kC}, ": "},
+        {"a line of 10 MB", ann + std::string(10 << 20, 'x') + "\r\n" + ben + cy, {kC}, ":3: longer than 65536 bytes"},
+        {"one endless line", std::string(3 << 20, ','), {}, ":1: longer than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        WriteRawBytes(dir / "x.answers.csv", c.text);
+        const AnswersRead read = ReadFile(dir / "x.answers.csv");
+        EXPECT_EQ(IdsOf(read), c.ids);
+        EXPECT_TRUE(Holds(WarningsOf(read), c.warning)) << WarningsOf(read);
+        EXPECT_LE(read.warnings.size(), kMaxAnswersWarningsPerFile + 1);
+    }
+
+    // A file far longer than any class fills (sparse: it takes no room on the disk) is
+    // read up to the limit, and the warning says so.
+    TempFolder dir;
+    const std::string sparse = dir / "sparse.answers.csv";
+    WriteRawBytes(sparse, ann + ben);
+    ASSERT_EQ(::truncate(sparse.c_str(), 4 * kMaxAnswersFileBytes), 0);
+    const AnswersRead read = ReadFile(sparse);
+    EXPECT_EQ(IdsOf(read), std::vector<std::string>{kA});
+    EXPECT_TRUE(Holds(WarningsOf(read), ":4: longer than 65536 bytes")) << WarningsOf(read);
+    EXPECT_TRUE(Holds(WarningsOf(read), ":0: longer than 1024 MB: read up to there")) << WarningsOf(read);
 }
 
 TEST(AnswersRead, AFolderReadsItsAnswersFilesInNameOrderAndEachAttemptOnce) {
