@@ -89,7 +89,14 @@ std::optional<TestFigures> FiguresOfTest(const AnswersRead& read, const std::str
 
 QMap<int, QString> QuestionTexts(const std::string& folder, const std::string& test, QString* why) {
     QMap<int, QString> texts;
-    const QString path = ui::FromPath(folder) + QLatin1Char('/') + Text(test);
+    // The name comes from the answers files: only a file of the folder itself is read.
+    const QString name = Text(test);
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || name == QLatin1String(".") ||
+        name == QLatin1String("..")) {
+        if (why) *why = QStringLiteral("\"%1\" names no test file of this folder.").arg(name);
+        return texts;
+    }
+    const QString path = ui::FromPath(folder) + QLatin1Char('/') + name;
     TestContents contents;
     if (IoStatus st = ReadTestContents(ui::ToPath(path), &contents); !st) {
         if (why) *why = ui::FromPath(st.message);

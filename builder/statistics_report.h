@@ -39,8 +39,8 @@ FolderAnswers ReadFolderAnswers(const std::string& folder);
 std::optional<TestFigures> FiguresOfTest(const AnswersRead& read, const std::string& test);
 
 // The texts of the questions of the test file `test` in `folder`, by question number,
-// each on one line (its line ends made spaces). When the file cannot be read, none, and
-// `*why` says what failed.
+// each on one line (its line ends made spaces). When the file cannot be read, or `test`
+// is no plain file name (it comes from the answers files), none, and `*why` says why.
 QMap<int, QString> QuestionTexts(const std::string& folder, const std::string& test, QString* why);
 
 // The reading's warnings, a line each: "file:line: text" (the file by its name alone;

@@ -429,6 +429,16 @@ TEST(StatisticsReport, TheFigureLinesAndTheChartPictures) {
     EXPECT_EQ(labels, (QStringList{"0-9", "10-19", "90-100"}));
 
     QChart* chart = NewScoresChart(figures);
+    // Only a file of the folder itself gives the questions' texts: the name comes from
+    // the answers files.
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir("tests");
+    for (const char* name : {"../Capitals.tst", "/etc/hostname", "..", ""}) {
+        QString why;
+        EXPECT_TRUE(QuestionTexts(ui::ToPath(folder.filePath("tests")), name, &why).isEmpty()) << name;
+        EXPECT_TRUE(why.endsWith("names no test file of this folder.")) << why.toStdString();
+    }
+
     const QImage image = ChartImage(chart, 800, 400);
     delete chart;
     EXPECT_EQ(image.size(), QSize(2400, 1200));
