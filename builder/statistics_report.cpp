@@ -58,6 +58,21 @@ void SmallLabels(QBarCategoryAxis* axis) {
     if (axis->count() > 20) axis->setLabelsAngle(-90);
 }
 
+// `series` in `chart` over the categories below and the values at the left.
+void AddBars(QChart* chart, QAbstractBarSeries* series, const QStringList& categories, const QString& categoriesTitle,
+             QValueAxis* values, const QString& valuesTitle) {
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setTitleText(categoriesTitle);
+    SmallLabels(x);
+    values->setTitleText(valuesTitle);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(values);
+}
+
 // At most `width` characters, with an ellipsis where it was cut.
 QString Cut(const QString& text, int width) {
     return text.size() <= width ? text : text.left(width - 1) + QChar(0x2026);
@@ -154,18 +169,9 @@ QChart* NewScoresChart(const TestFigures& figures) {
     series->setBarWidth(0.9);
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
-    chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(bands);
-    x->setTitleText(QStringLiteral("Score (percent correct)"));
-    SmallLabels(x);
     auto* y = new QValueAxis;
     CountAxis(y, most);
-    y->setTitleText(QStringLiteral("Attempts"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    AddBars(chart, series, bands, QStringLiteral("Score (percent correct)"), y, QStringLiteral("Attempts"));
     chart->legend()->hide();
     return chart;
 }
@@ -187,20 +193,11 @@ QChart* NewFacilityChart(const TestFigures& figures) {
     series->append(plain);
     series->append(flagged);
     series->setBarWidth(0.8);
-    chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(numbers);
-    x->setTitleText(QStringLiteral("Question"));
-    SmallLabels(x);
     auto* y = new QValueAxis;
     y->setRange(0, 100);
     y->setTickCount(6);
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setTitleText(QStringLiteral("Facility (percent right)"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    AddBars(chart, series, numbers, QStringLiteral("Question"), y, QStringLiteral("Facility (percent right)"));
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
 }
