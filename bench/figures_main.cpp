@@ -33,7 +33,7 @@ private:
 
 }  // namespace
 
-int RunFigures(int argc, char** argv, const std::vector<Figure>& figures) {
+int RunFigures(int argc, char** argv, const std::vector<Figure>& figures, const std::vector<FigureRow>& measured) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     CollectingReporter reporter;
@@ -54,6 +54,7 @@ int RunFigures(int argc, char** argv, const std::vector<Figure>& figures) {
         row.target = f.target;
         rows.push_back(InReadableUnit(row));
     }
+    rows.insert(rows.end(), measured.begin(), measured.end());
     PrintFigureTable(rows);
     return 0;
 }

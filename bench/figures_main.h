@@ -16,8 +16,12 @@ struct Figure {
     double floorFactor = 1;  // the floor's time is scaled by this first (10 for a tenth of the work)
 };
 
+struct FigureRow;  // figure_table.h
+
 // Runs the benchmarks selected on the command line and prints the figures whose two
-// runs both ran. Real time per iteration; the median when repetitions are asked for.
-int RunFigures(int argc, char** argv, const std::vector<Figure>& figures);
+// runs both ran, then the rows `measured` apart (memory, say). Real time per iteration;
+// the median when repetitions are asked for.
+int RunFigures(int argc, char** argv, const std::vector<Figure>& figures,
+               const std::vector<FigureRow>& measured = {});
 
 }  // namespace quorvel::bench
