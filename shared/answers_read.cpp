@@ -393,27 +393,6 @@ constexpr std::uint64_t WordOf(const char (&text)[N]) {
     return word;
 }
 
-// Eight bytes (Word8) with '0' taken from each: digits become 0..9.
-[[gnu::always_inline]] inline std::uint64_t DigitValues(std::uint64_t word) { return word ^ 0x3030303030303030ULL; }
-
-// How many of the first bytes of `values` (DigitValues) were digits, up to 8.
-[[gnu::always_inline]] inline unsigned LeadingDigits(std::uint64_t values) {
-    // (v & 0x7F) + 0x76 reaches 0x80 just when v & 0x7F is 10 or more; no byte carries.
-    const std::uint64_t notDigits =
-        (((values & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | values) & 0x8080808080808080ULL;
-    return notDigits == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(notDigits)) >> 3;
-}
-
-// The number the first `count` (1 to 8) digits of `values` (DigitValues) write, the
-// first the highest: eight at once, those before the first taken as zeros.
-[[gnu::always_inline]] inline std::uint32_t NumberOfDigits(std::uint64_t values, unsigned count) {
-    std::uint64_t v = values << (64 - 8 * count);
-    v = v * 10 + (v >> 8);  // each even byte: two digits
-    v = ((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
-         ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >> 32;
-    return static_cast<std::uint32_t>(v);
-}
-
 // PlainCellEnd sixteen bytes at a time.
 [[gnu::always_inline]] inline const char* PlainCellEnd16(const char* p, const char* const end) {
     const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), lf = _mm_set1_epi8('\n');
@@ -448,9 +427,9 @@ constexpr std::ptrdiff_t kQuickTailBytes = 64;
 constexpr std::size_t kQuickPrefixBytes = 80;
 
 // ParseUsualTail with `throughLineEnd`, for the way the presenter writes a line: the
-// same lines read to the same values, in fewer steps (the kind's word and the seconds
-// eight bytes at a time, the answer sixteen). Returns nullptr (and then the line is left
-// to ParseUsualTail) for every line ParseUsualTail would not read, and for some it would:
+// same lines read to the same values, in fewer steps (the kind's word eight bytes at a
+// time, the answer sixteen). Returns nullptr (and then the line is left to
+// ParseUsualTail) for every line ParseUsualTail would not read, and for some it would:
 // within kQuickTailBytes of `end`, a question number of more than two digits, seconds of
 // nine digits.
 [[gnu::always_inline]] inline const char* ParseQuickTail(const char* p, const char* const end, AnswerMark* mark) {
@@ -518,15 +497,21 @@ constexpr std::size_t kQuickPrefixBytes = 80;
         if (p > window && end - p < 16) return nullptr;
     }
     // ",0," or ",1,"; seconds (up to eight digits, or none) and the line end, within the
-    // 16 bytes from `p`.
+    // 16 bytes from `p`. The digits are taken one by one: where the line ends is then most
+    // often foreseen, and the next line's reading need not wait on the count.
     if ((Word4(p) & 0x00FFFEFFu) != (WordOf(",0,") & 0x00FFFEFFu)) return nullptr;
     mark->correct = p[1] == '1';
-    const std::uint64_t seconds = DigitValues(Word8(p + 3));
-    const unsigned digits = LeadingDigits(seconds);
-    p += 3 + digits;
-    mark->seconds = digits == 0 ? -1 : static_cast<std::int32_t>(NumberOfDigits(seconds, digits));
-    const bool cr = *p == '\r';
-    return p[cr] == '\n' ? p + cr + 1 : nullptr;
+    p += 3;
+    std::int32_t seconds = -1;
+    if (unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'}; digit <= 9) {
+        const char* const first = p;
+        seconds = static_cast<std::int32_t>(digit);
+        while (++p - first < 8 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9)
+            seconds = seconds * 10 + static_cast<std::int32_t>(digit);
+    }
+    mark->seconds = seconds;
+    if (*p == '\r') ++p;
+    return *p == '\n' ? p + 1 : nullptr;
 }
 #endif
 
