@@ -900,6 +900,7 @@ private:
             attempt.file = file_;
             read_->attempts.push_back(std::move(attempt));
             firstLines_.push_back(line_);
+            blockIds_.push_back(parsed.id);
             current_ = Count() - 1;
             currentId_ = parsed.id;
             prefix_.clear();
@@ -1012,12 +1013,16 @@ private:
         // The blocks by attempt, in the order read within each: a later block of an attempt
         // joins its first.
         std::vector<std::pair<std::uint64_t, std::size_t>> byId(Count());
-        for (std::size_t i = 0; i < Count(); ++i) byId[i] = {At(i).id, i};
+        for (std::size_t i = 0; i < Count(); ++i) byId[i] = {blockIds_[i], i};
         std::sort(byId.begin(), byId.end());
+        bool joined = false;
         for (std::size_t g = 0; g < byId.size();) {
             std::size_t e = g + 1;
             while (e < byId.size() && byId[e].first == byId[g].first) ++e;
-            if (e - g > 1) Join(byId, g, e, &out);
+            if (e - g > 1) {
+                Join(byId, g, e, &out);
+                joined = true;
+            }
             g = e;
         }
 
@@ -1029,8 +1034,12 @@ private:
                 read_->attemptIndex.Place(read_->attempts[j].id, j, &added);
             read_->indexed = first_;
         }
-        std::size_t kept = first_;
-        for (std::size_t i = 0; i < Count(); ++i) {
+        // Every block is an attempt of its own, none left out: kept as read, their question
+        // lines counted as they were read.
+        const bool whole = !joined && taintOrder_.empty() && !earlier;
+        if (whole) read_->marks += marks_;
+        std::size_t kept = whole ? first_ + Count() : first_;
+        for (std::size_t i = 0; i < Count() && !whole; ++i) {
             if (out[i]) continue;
             Attempt& attempt = At(i);
             const std::uint64_t id = attempt.id;
@@ -1103,6 +1112,7 @@ private:
     std::size_t Count() const { return read_->attempts.size() - first_; }
     Attempt& At(std::size_t i) { return read_->attempts[first_ + i]; }
     std::vector<long> firstLines_;  // the first line of each
+    std::vector<std::uint64_t> blockIds_;  // and its attempt's id
     std::size_t current_ = static_cast<std::size_t>(-1);  // the block of the line kept last
     std::vector<AnswerMark> blockMarks_;  // its question lines: the first blockCount_
     std::size_t blockCount_ = 0;
