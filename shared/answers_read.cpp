@@ -166,14 +166,23 @@ bool LeapYear(long year) { return (year % 4 == 0 && year % 100 != 0) || year % 4
 // YYYY-MM-DDTHH:MM:SS, a day of the calendar and a time of the day.
 bool IsFinishingTime(std::string_view t) {
     if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':') return false;
-    const long long year = Number(t.substr(0, 4), 4), month = Number(t.substr(5, 2), 2),
-                    day = Number(t.substr(8, 2), 2), hour = Number(t.substr(11, 2), 2),
-                    minute = Number(t.substr(14, 2), 2), second = Number(t.substr(17, 2), 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
+    // The digits' values; `notDigit` gathers any of them that is no digit.
+    unsigned notDigit = 0;
+    const auto digits = [&](std::size_t at, std::size_t count) {
+        unsigned value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
+            notDigit |= digit > 9 ? 1 : 0;
+            value = value * 10 + digit;
+        }
+        return value;
+    };
+    const unsigned year = digits(0, 4), month = digits(5, 2), day = digits(8, 2), hour = digits(11, 2),
+                   minute = digits(14, 2), second = digits(17, 2);
+    if (notDigit != 0 || year < 1 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
         return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int days = month == 2 && LeapYear(static_cast<long>(year)) ? 29 : kDays[month - 1];
+    static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const unsigned days = month == 2 && LeapYear(static_cast<long>(year)) ? 29 : kDays[month - 1];
     return day <= days;
 }
 
@@ -892,26 +901,23 @@ private:
             // A block of lines starts: a new attempt, or more lines of one whose lines came
             // before other attempts' (the blocks are joined at the end).
             EndBlock();
-            Attempt attempt;
+            Attempt& attempt = read_->attempts.emplace_back();
             attempt.id = parsed.id;
-            attempt.finished = std::string(parsed.finished);
-            attempt.taker = std::string(parsed.taker);
-            attempt.test = std::string(parsed.test);
+            attempt.finished.assign(parsed.finished);
+            attempt.taker.assign(parsed.taker);
+            attempt.test.assign(parsed.test);
             attempt.file = file_;
-            read_->attempts.push_back(std::move(attempt));
             firstLines_.push_back(line_);
             blockIds_.push_back(parsed.id);
             current_ = Count() - 1;
             currentId_ = parsed.id;
-            prefix_.clear();
-        }
-        const Attempt& attempt = At(current_);
-        if (attempt.finished != parsed.finished || attempt.taker != parsed.taker || attempt.test != parsed.test) {
+            prefix_.assign(head.data(), head.size());
+        } else if (const Attempt& attempt = At(current_); attempt.finished != parsed.finished ||
+                                                            attempt.taker != parsed.taker || attempt.test != parsed.test) {
             SkipKnown(parsed.id, "its finishing time, taker or test differs from line " +
                                      std::to_string(firstLines_[current_]) + " of the same attempt");
             return;
         }
-        if (prefix_.empty()) prefix_.assign(head.data(), head.size());
         KeepMark(current_, parsed.mark);
     }
 
