@@ -678,6 +678,24 @@ private:
                     continue;
                 }
             }
+#if defined(QUORVEL_QUICK_LINES)
+            {
+                // The first line of an attempt as the presenter writes it, read as its line
+                // end is found (what TakeLine would make of it).
+                ParsedLine parsed;
+                const char* const end = rest.data() + rest.size();
+                const char* const tail = ParseUsualHead(rest.data(), end, &parsed);
+                const char* const next = tail ? ParseQuickTail(tail, end, &parsed.mark) : nullptr;
+                if (next && static_cast<std::size_t>(next - 1 - (next[-2] == '\r' ? 1 : 0) - rest.data()) <=
+                                kMaxAnswerLineBytes) {
+                    Keep(parsed, rest.substr(0, static_cast<std::size_t>(tail - rest.data())));
+                    pos += static_cast<std::size_t>(next - rest.data());
+                    ++line_;
+                    atStart_ = false;
+                    continue;
+                }
+            }
+#endif
             const void* found = std::memchr(rest.data(), '\n', std::min(rest.size(), kHeldLine + 1));
             if (!found) {
                 if (rest.size() <= kHeldLine && !end) return pos;  // the rest of the line comes with the next block

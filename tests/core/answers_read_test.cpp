@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -357,12 +358,17 @@ TEST(AnswersRead, FurtherLinesOfEveryShapeReadAsEachLineParsesAlone) {
         tails.push_back({"8", "TRUE/FALSE", choice, "Paris", "1", "9"});
     }
 
+    // Where the varied line stands among its attempt's lines.
+    enum class Place { Second, First, LastInFile };
     for (const bool crLf : {true, false}) {
-        for (const bool last : {false, true}) {
-            SCOPED_TRACE(std::string(crLf ? "CR LF" : "LF") + (last ? ", each varied line last in a file" : ""));
+        for (const Place place : {Place::Second, Place::First, Place::LastInFile}) {
+            const bool last = place == Place::LastInFile;
+            SCOPED_TRACE(std::string(crLf ? "CR LF" : "LF") + (last                     ? ", each varied line last in a file"
+                                                               : place == Place::First ? ", the varied lines first"
+                                                                                       : ""));
             const std::string end = crLf ? "\r\n" : "\n";
             // Attempt i: question 900 as written, the varied line, question 901 as written; or
-            // in a file of its own, 900 and 901 as written, then the varied line.
+            // the varied line first; or in a file of its own, 900 and 901, then the varied line.
             TempFolder dir;
             std::string text = kHeader;
             std::vector<std::string> ids;
@@ -380,6 +386,8 @@ TEST(AnswersRead, FurtherLinesOfEveryShapeReadAsEachLineParsesAlone) {
                 if (last)
                     WriteRawBytes(dir / (std::string(id) + ".answers.csv"),
                                   around[0] + end + around[1] + end + line + end);
+                else if (place == Place::First)
+                    text += line + end + around[0] + end + around[1] + end;
                 else
                     text += around[0] + end + line + end + around[1] + end;
             }
@@ -398,9 +406,13 @@ TEST(AnswersRead, FurtherLinesOfEveryShapeReadAsEachLineParsesAlone) {
                 ASSERT_EQ(kept != read.attempts.end(), varied[i].has_value()) << WarningsOf(read);
                 if (!varied[i]) continue;
                 ASSERT_EQ(kept->marks.size(), 3u);
-                EXPECT_TRUE(SameMarks({kept->marks[last ? 2 : 1]}, MarksOf({*varied[i]})));
-                EXPECT_EQ(kept->marks[0].question, 900);
-                EXPECT_EQ(kept->marks[last ? 1 : 2].question, 901);
+                // Where the varied line's question stands, and those of 900 and 901.
+                const std::array<std::size_t, 3> at = place == Place::Second  ? std::array<std::size_t, 3>{1, 0, 2}
+                                                      : place == Place::First ? std::array<std::size_t, 3>{0, 1, 2}
+                                                                              : std::array<std::size_t, 3>{2, 0, 1};
+                EXPECT_TRUE(SameMarks({kept->marks[at[0]]}, MarksOf({*varied[i]})));
+                EXPECT_EQ(kept->marks[at[1]].question, 900);
+                EXPECT_EQ(kept->marks[at[2]].question, 901);
             }
         }
     }
