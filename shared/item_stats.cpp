@@ -90,7 +90,14 @@ std::size_t PickOf(const AnswerMark& mark) {
     return mark.kind == QuestionKind::Typed ? 6 : pick;
 }
 
-TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>& attempts) {
+// The attempts of one test, with their question lines in all and the most of one attempt + 1.
+struct OfTest {
+    std::vector<const Attempt*> attempts;
+    std::size_t marks = 0, width = 1;
+};
+
+TestFigures FiguresOf(const std::string& test, const OfTest& ofTest) {
+    const std::vector<const Attempt*>& attempts = ofTest.attempts;
     TestFigures figures;
     figures.test = test;
     figures.attempts = static_cast<long>(attempts.size());
@@ -98,12 +105,8 @@ TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>
 
     // Tallying by T and x takes 2 (highest T + 1) cells a question: done while the cells
     // stay within twice the marks, else the sums are kept as they come.
-    std::size_t marks = 0, width = 1;
-    for (const Attempt* attempt : attempts) {
-        marks += attempt->marks.size();
-        width = std::max(width, attempt->marks.size() + 1);
-    }
-    const std::size_t cellBudget = 2 * marks + 4096;
+    const std::size_t width = ofTest.width;
+    const std::size_t cellBudget = 2 * ofTest.marks + 4096;
     std::vector<long long> tallies;
 
     FirstListing listing;
@@ -265,10 +268,15 @@ std::string Notes(const QuestionFigures& q) {
 }  // namespace
 
 std::vector<TestFigures> ItemStatistics(const std::vector<Attempt>& attempts) {
-    std::map<std::string, std::vector<const Attempt*>> byTest;
+    std::map<std::string, OfTest> byTest;
     for (std::size_t a = 0; a < attempts.size(); ++a) {
         if (a + 2 * kAhead < attempts.size()) __builtin_prefetch(attempts[a + 2 * kAhead].test.data());
-        if (!attempts[a].marks.empty()) byTest[attempts[a].test].push_back(&attempts[a]);
+        const Attempt& attempt = attempts[a];
+        if (attempt.marks.empty()) continue;
+        OfTest& ofTest = byTest[attempt.test];
+        ofTest.attempts.push_back(&attempt);
+        ofTest.marks += attempt.marks.size();
+        ofTest.width = std::max(ofTest.width, attempt.marks.size() + 1);
     }
     std::vector<TestFigures> tests;
     for (const auto& [test, ofTest] : byTest) tests.push_back(FiguresOf(test, ofTest));
