@@ -45,7 +45,6 @@ private:
 // by one.
 struct QuestionSums {
     QuestionFigures figures;
-    long long latest = -1;  // the finishing time whose kind it took, as a number
     // The attempts by what they picked: stored choices 1..5, none, and a typed answer.
     std::array<long, 7> picks{};
     long long n = 0, x = 0, r = 0, rr = 0, xr = 0;
@@ -112,6 +111,16 @@ TestFigures FiguresOf(const std::string& test, const OfTest& ofTest) {
     FirstListing listing;
     std::vector<int> slotOf(kQuestionSlots, -1);
     std::vector<QuestionSums> sums;
+    // What each question's lines change as they come, apart from `sums` so that it takes
+    // little room: where its tallies start, its picks, and the finishing time (as a
+    // number) whose kind it takes, and that kind.
+    struct alignas(64) Hot {
+        std::size_t tallies = kNoTallies;
+        long long latest = -1;
+        QuestionKind kind = QuestionKind::TrueFalse;
+        std::array<long, 7> picks{};
+    };
+    std::vector<Hot> hots;
     std::vector<int> total(attempts.size(), 0), drawn(attempts.size(), 0);
     for (std::size_t a = 0; a < attempts.size(); ++a) {
         const Attempt& attempt = *attempts[a];
@@ -133,6 +142,8 @@ TestFigures FiguresOf(const std::string& test, const OfTest& ofTest) {
         if (repeats) listing.NextAttempt();
         const long long key = TimeKey(attempt.finished);
         int* const slots = slotOf.data();
+        Hot* hot = hots.data();
+        long long* row = tallies.data() + 2 * static_cast<std::size_t>(right);
         for (const AnswerMark& mark : attempt.marks) {
             if (repeats && (mark.question < 1 || !listing.First(mark.question))) continue;
             int slot = slots[mark.question];
@@ -141,17 +152,20 @@ TestFigures FiguresOf(const std::string& test, const OfTest& ofTest) {
                 slots[mark.question] = slot;
                 sums.emplace_back();
                 sums.back().figures.question = mark.question;
-                sums.back().tallies = kNoTallies;
+                hots.emplace_back();
                 if (tallies.size() + 2 * width <= cellBudget) {
-                    sums.back().tallies = tallies.size();
+                    hots.back().tallies = tallies.size();
                     tallies.resize(tallies.size() + 2 * width, 0);
                 }
+                hot = hots.data();
+                row = tallies.data() + 2 * static_cast<std::size_t>(right);
             }
-            QuestionSums& q = sums[static_cast<std::size_t>(slot)];
+            Hot& h = hot[slot];
             const unsigned x = mark.correct ? 1 : 0;
-            if (q.tallies != kNoTallies) {
-                ++tallies[q.tallies + 2 * static_cast<std::size_t>(right) + x];
+            if (h.tallies != kNoTallies) {
+                ++row[h.tallies + x];
             } else {
+                QuestionSums& q = sums[static_cast<std::size_t>(slot)];
                 const int r = right - static_cast<int>(x);
                 ++q.n;
                 q.x += x;
@@ -160,15 +174,20 @@ TestFigures FiguresOf(const std::string& test, const OfTest& ofTest) {
                 q.xr += static_cast<long long>(x) * r;
                 q.rest.push_back(r);
             }
-            ++q.picks[PickOf(mark)];
-            if (key >= q.latest) {
-                q.latest = key;
-                q.figures.kind = mark.kind;
+            ++h.picks[PickOf(mark)];
+            if (key >= h.latest) {
+                h.latest = key;
+                h.kind = mark.kind;
             }
         }
         listing.NextAttempt();
     }
 
+    for (std::size_t slot = 0; slot < sums.size(); ++slot) {
+        sums[slot].tallies = hots[slot].tallies;
+        sums[slot].picks = hots[slot].picks;
+        sums[slot].figures.kind = hots[slot].kind;
+    }
     std::vector<long long> counts;  // the attempts by rest score, for a question tallied
     for (QuestionSums& q : sums) {
         QuestionFigures& f = q.figures;
