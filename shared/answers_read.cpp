@@ -415,6 +415,20 @@ constexpr std::uint64_t WordOf(const char (&text)[N]) {
     return PlainCellEnd(p, end);
 }
 
+// The first quote or LF from `p` on (before `end`); `end` when there is none. Sixteen
+// bytes at a time.
+[[gnu::always_inline]] inline const char* QuoteOrLf16(const char* p, const char* const end) {
+    const __m128i quote = _mm_set1_epi8('"'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned hits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, lf))));
+        if (hits != 0) return p + __builtin_ctz(hits);
+    }
+    while (p < end && *p != '"' && *p != '\n') ++p;
+    return p;
+}
+
 // Four bytes from `p` as a number, the first byte lowest.
 [[gnu::always_inline]] inline std::uint32_t Word4(const char* p) {
     std::uint32_t word;
@@ -493,14 +507,12 @@ constexpr std::size_t kQuickPrefixBytes = 80;
             if (end - p < 16) return nullptr;
         }
     } else {
+        // Within the quotes only a quote or a line end matters.
         if (*++p == '~') return nullptr;
-        for (;; ++p) {
-            p = PlainCellEnd16(p, end);
+        for (;; p += 2) {
+            p = QuoteOrLf16(p, end);
             if (p == end || *p == '\n') return nullptr;
-            if (*p == '"') {
-                if (end - p >= 2 && p[1] == '"') ++p;  // doubled
-                else break;
-            }
+            if (end - p < 2 || p[1] != '"') break;  // not doubled: the closing quote
         }
         ++p;
         if (p > window && end - p < 16) return nullptr;
