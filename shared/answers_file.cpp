@@ -42,12 +42,6 @@ std::string AttemptIdText(std::uint64_t id) {
     return text;
 }
 
-int LowerHexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool AnswerLine::operator==(const AnswerLine& other) const {
     return attempt == other.attempt && finished == other.finished && taker == other.taker &&
            test == other.test && question == other.question && kind == other.kind &&

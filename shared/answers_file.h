@@ -42,7 +42,11 @@ struct AnswerLine {
 // An attempt's id as the file holds it: 16 lowercase hex digits.
 std::string AttemptIdText(std::uint64_t id);
 // The value of a lowercase hex digit (0..15); -1 for any other character.
-int LowerHexDigit(char c);
+inline int LowerHexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
 
 // The word the `kind` cell holds: "TRUE/FALSE", "MULTIPLE" or "TYPED".
 std::string_view AnswerKindWord(QuestionKind kind);

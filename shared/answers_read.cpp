@@ -166,14 +166,23 @@ bool LeapYear(long year) { return (year % 4 == 0 && year % 100 != 0) || year % 4
 // YYYY-MM-DDTHH:MM:SS, a day of the calendar and a time of the day.
 bool IsFinishingTime(std::string_view t) {
     if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':') return false;
-    const long long year = Number(t.substr(0, 4), 4), month = Number(t.substr(5, 2), 2),
-                    day = Number(t.substr(8, 2), 2), hour = Number(t.substr(11, 2), 2),
-                    minute = Number(t.substr(14, 2), 2), second = Number(t.substr(17, 2), 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
+    // The digits' values; `notDigit` gathers any of them that is no digit.
+    unsigned notDigit = 0;
+    const auto digits = [&](std::size_t at, std::size_t count) {
+        unsigned value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
+            notDigit |= digit > 9 ? 1 : 0;
+            value = value * 10 + digit;
+        }
+        return value;
+    };
+    const unsigned year = digits(0, 4), month = digits(5, 2), day = digits(8, 2), hour = digits(11, 2),
+                   minute = digits(14, 2), second = digits(17, 2);
+    if (notDigit != 0 || year < 1 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
         return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int days = month == 2 && LeapYear(static_cast<long>(year)) ? 29 : kDays[month - 1];
+    static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const unsigned days = month == 2 && LeapYear(static_cast<long>(year)) ? 29 : kDays[month - 1];
     return day <= days;
 }
 
@@ -373,6 +382,160 @@ bool At(const char* p, const char* end, const char (&text)[N]) {
     return p < end && *p == '\n' ? p + 1 : nullptr;
 }
 
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define QUORVEL_QUICK_LINES 1
+
+// Eight bytes from `p` as a number, the first byte lowest.
+[[gnu::always_inline]] inline std::uint64_t Word8(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// The first N - 1 (at most 8) characters of `text` as Word8 reads them.
+template <std::size_t N>
+constexpr std::uint64_t WordOf(const char (&text)[N]) {
+    static_assert(N >= 2 && N <= 9, "one to eight characters");
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    return word;
+}
+
+// PlainCellEnd sixteen bytes at a time.
+[[gnu::always_inline]] inline const char* PlainCellEnd16(const char* p, const char* const end) {
+    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, comma), _mm_cmpeq_epi8(b, quote)), _mm_cmpeq_epi8(b, lf))));
+        if (hits != 0) return p + __builtin_ctz(hits);
+        p += 16;
+    }
+    return PlainCellEnd(p, end);
+}
+
+// The first quote or LF from `p` on (before `end`); `end` when there is none. Sixteen
+// bytes at a time.
+[[gnu::always_inline]] inline const char* QuoteOrLf16(const char* p, const char* const end) {
+    const __m128i quote = _mm_set1_epi8('"'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned hits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, lf))));
+        if (hits != 0) return p + __builtin_ctz(hits);
+    }
+    while (p < end && *p != '"' && *p != '\n') ++p;
+    return p;
+}
+
+// Four bytes from `p` as a number, the first byte lowest.
+[[gnu::always_inline]] inline std::uint32_t Word4(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+// Where the first comma, quote or LF among the 16 bytes from `p` is: bit i for byte i.
+[[gnu::always_inline]] inline unsigned PlainCellEnds16(const char* p) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(',')), _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))),
+                     _mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))));
+}
+
+// The bytes from its start that ParseQuickTail may read without a look at `end`.
+constexpr std::ptrdiff_t kQuickTailBytes = 64;
+// The longest first four cells that the quick reading compares in registers.
+constexpr std::size_t kQuickPrefixBytes = 80;
+
+// ParseUsualTail with `throughLineEnd`, for the way the presenter writes a line: the
+// same lines read to the same values, in fewer steps (the kind's word eight bytes at a
+// time, the answer sixteen). Returns nullptr (and then the line is left to
+// ParseUsualTail) for every line ParseUsualTail would not read, and for some it would:
+// within kQuickTailBytes of `end`, a question number of more than two digits, seconds of
+// nine digits.
+[[gnu::always_inline]] inline const char* ParseQuickTail(const char* p, const char* const end, AnswerMark* mark) {
+    if (end - p < kQuickTailBytes) return nullptr;
+    // 16 bytes may be read from anywhere before this without a look at `end`.
+    const char* const window = p + kQuickTailBytes - 16;
+    // The question: one or two digits and a comma.
+    unsigned question = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+    if (question > 9) return nullptr;
+    if (const unsigned ones = static_cast<unsigned char>(p[1]) - unsigned{'0'}; ones <= 9) {
+        question = question * 10 + ones;
+        ++p;
+    }
+    if (p[1] != ',' || question == 0) return nullptr;
+    p += 2;
+    mark->question = static_cast<std::int16_t>(question);
+    // The kind and its comma.
+    const std::uint64_t word = Word8(p);
+    char most;  // the highest choice the kind allows
+    if (word == WordOf("MULTIPLE") && p[8] == ',') {
+        mark->kind = QuestionKind::MultipleChoice;
+        most = '5';
+        p += 9;
+    } else if (word == WordOf("TRUE/FAL") && (Word4(p + 7) & 0xFFFFFF00u) == (WordOf("LSE,") & 0xFFFFFF00u)) {
+        mark->kind = QuestionKind::TrueFalse;
+        most = '2';
+        p += 11;
+    } else if ((word & 0xFFFFFFFFFFFFULL) == WordOf("TYPED,")) {
+        mark->kind = QuestionKind::Typed;
+        most = 0;  // none
+        p += 6;
+    } else {
+        return nullptr;
+    }
+    // The choice: none, or one digit the kind allows, and a comma.
+    if (*p == ',') {
+        mark->choice = 0;
+        ++p;
+    } else {
+        if (*p < '1' || *p > most || p[1] != ',') return nullptr;
+        mark->choice = static_cast<std::int8_t>(*p - '0');
+        p += 2;
+    }
+    // The answer, as ParseUsualTail reads it; most often its end is among the 16 bytes
+    // from its start (which lie within the window).
+    if (*p == '~') return nullptr;
+    if (*p != '"') {
+        if (const unsigned ends = PlainCellEnds16(p); ends != 0) {
+            p += __builtin_ctz(ends);
+        } else {
+            p = PlainCellEnd16(p + 16, end);
+            if (end - p < 16) return nullptr;
+        }
+    } else {
+        // Within the quotes only a quote or a line end matters.
+        if (*++p == '~') return nullptr;
+        for (;; p += 2) {
+            p = QuoteOrLf16(p, end);
+            if (p == end || *p == '\n') return nullptr;
+            if (end - p < 2 || p[1] != '"') break;  // not doubled: the closing quote
+        }
+        ++p;
+        if (p > window && end - p < 16) return nullptr;
+    }
+    // ",0," or ",1,"; seconds (up to eight digits, or none) and the line end, within the
+    // 16 bytes from `p`. The digits are taken one by one: where the line ends is then most
+    // often foreseen, and the next line's reading need not wait on the count.
+    if ((Word4(p) & 0x00FFFEFFu) != (WordOf(",0,") & 0x00FFFEFFu)) return nullptr;
+    mark->correct = p[1] == '1';
+    p += 3;
+    std::int32_t seconds = -1;
+    if (unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'}; digit <= 9) {
+        const char* const first = p;
+        seconds = static_cast<std::int32_t>(digit);
+        while (++p - first < 8 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9)
+            seconds = seconds * 10 + static_cast<std::int32_t>(digit);
+    }
+    mark->seconds = seconds;
+    if (*p == '\r') ++p;
+    return *p == '\n' ? p + 1 : nullptr;
+}
+#endif
+
 // The first four cells of a line from `p` on as the presenter writes them: an id, a
 // finishing time, a taker and a test without quotes. Returns where they end, just past
 // the comma after the test; nullptr for anything else (left to the general reading).
@@ -506,6 +669,12 @@ private:
                 if (bytes.size() - pos < 3 && !end) return pos;  // a byte-order mark may follow
                 if (bytes.substr(pos, 3) == "\xEF\xBB\xBF") pos += 3;
             }
+#if defined(QUORVEL_QUICK_LINES)
+            if (current_ < Count()) {
+                pos = TakeQuickLines(bytes, pos);
+                if (pos == bytes.size() || stopped_) break;
+            }
+#endif
             const std::string_view rest = bytes.substr(pos);
             if (current_ < Count() && rest.size() > prefix_.size() && StartsWith(rest, prefix_)) {
                 // The next line of the attempt read last, as usual: read as its line end is found.
@@ -521,6 +690,24 @@ private:
                     continue;
                 }
             }
+#if defined(QUORVEL_QUICK_LINES)
+            {
+                // The first line of an attempt as the presenter writes it, read as its line
+                // end is found (what TakeLine would make of it).
+                ParsedLine parsed;
+                const char* const end = rest.data() + rest.size();
+                const char* const tail = ParseUsualHead(rest.data(), end, &parsed);
+                const char* const next = tail ? ParseQuickTail(tail, end, &parsed.mark) : nullptr;
+                if (next && static_cast<std::size_t>(next - 1 - (next[-2] == '\r' ? 1 : 0) - rest.data()) <=
+                                kMaxAnswerLineBytes) {
+                    Keep(parsed, rest.substr(0, static_cast<std::size_t>(tail - rest.data())));
+                    pos += static_cast<std::size_t>(next - rest.data());
+                    ++line_;
+                    atStart_ = false;
+                    continue;
+                }
+            }
+#endif
             const void* found = std::memchr(rest.data(), '\n', std::min(rest.size(), kHeldLine + 1));
             if (!found) {
                 if (rest.size() <= kHeldLine && !end) return pos;  // the rest of the line comes with the next block
@@ -562,6 +749,80 @@ private:
         }
         return pos;
     }
+
+#if defined(QUORVEL_QUICK_LINES)
+    // The lines from `pos` on that are further lines of the attempt read last, as the
+    // presenter writes them (the same first four cells, ParseQuickTail), all kept in a
+    // row; returns where the first other line starts (`pos` itself when there is none).
+    // What KeepMark would warn about, or stop at, is left to it.
+    std::size_t TakeQuickLines(std::string_view bytes, std::size_t pos) {
+        const std::size_t prefix = prefix_.size();
+        if (orphanBefore_ || prefix < 32 || read_->marks + marks_ >= kMaxReadAnswerMarks) return pos;
+        // The first four cells, compared sixteen bytes at a time: the first 32, 16 more up to
+        // 48 at most, and the last 32 (overlapping those before); more than 80 by StartsWith.
+        const bool longPrefix = prefix > kQuickPrefixBytes;
+        const auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+        const std::size_t middle = std::min<std::size_t>(32, prefix - 16);
+        const char* const cells = prefix_.data();
+        const __m128i head0 = load(cells), head1 = load(cells + 16), head2 = load(cells + middle),
+                      head3 = load(cells + prefix - 32), head4 = load(cells + prefix - 16);
+
+        const char* const start = bytes.data() + pos;
+        const char* const end = bytes.data() + bytes.size();
+        // Lines are taken while the first four cells and 16 bytes more lie before `stop`.
+        const char* const stop = end - std::min(bytes.size() - pos, prefix + 16);
+        const std::uint32_t block = static_cast<std::uint32_t>(current_ + 1);
+        std::uint32_t* const seen = seenIn_.data();
+        // Each line kept takes the next place from `out`. At `limit` blockMarks_ is full, or
+        // the bound on question lines is reached: `room` more may be kept past it.
+        std::size_t room = kMaxReadAnswerMarks - (read_->marks + marks_);
+        AnswerMark* out = blockMarks_.data() + blockCount_;
+        AnswerMark* limit = out + std::min(room, blockMarks_.size() - blockCount_);
+        room -= static_cast<std::size_t>(limit - out);
+        const char* p = start;
+        while (p < stop) {
+            const char* const tail = p + prefix;
+            if (longPrefix) {
+                if (!StartsWith(std::string_view(p, prefix), prefix_)) break;
+            } else {
+                const __m128i same = _mm_and_si128(
+                    _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(load(p), head0), _mm_cmpeq_epi8(load(p + 16), head1)),
+                                  _mm_and_si128(_mm_cmpeq_epi8(load(p + middle), head2),
+                                                _mm_cmpeq_epi8(load(tail - 32), head3))),
+                    _mm_cmpeq_epi8(load(tail - 16), head4));
+                if (_mm_movemask_epi8(same) != 0xFFFF) break;
+            }
+            if (out == limit) {
+                if (room == 0) break;
+                const std::size_t count = static_cast<std::size_t>(out - blockMarks_.data());
+                blockMarks_.resize(std::max<std::size_t>(64, 2 * blockMarks_.size()));
+                const std::size_t more = std::min(room, blockMarks_.size() - count);
+                out = blockMarks_.data() + count;
+                limit = out + more;
+                room -= more;
+            }
+            // Read into its place at once (a copy made of the parts just written would wait on them).
+            const char* const next = ParseQuickTail(tail, end, out);
+            // Too long: the line's length without its line end, as in TakeLines.
+            if (!next || static_cast<std::size_t>(next - 1 - (next[-2] == '\r' ? 1 : 0) - p) > kMaxAnswerLineBytes)
+                break;
+            std::uint32_t& question = seen[static_cast<std::size_t>(out->question)];
+            if (question == block) break;  // twice in the attempt: KeepMark warns
+            question = block;
+            ++out;
+            p = next;
+        }
+        const std::size_t taken = static_cast<std::size_t>(out - blockMarks_.data()) - blockCount_;
+        if (taken > 0) {
+            blockCount_ += taken;
+            lastId_ = currentId_;
+            haveLastId_ = true;
+            marks_ += taken;
+            line_ += static_cast<long>(taken);
+        }
+        return pos + static_cast<std::size_t>(p - start);
+    }
+#endif
 
     static std::string_view WithoutCr(std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -669,28 +930,24 @@ private:
         if (current_ >= Count() || currentId_ != parsed.id) {
             // A block of lines starts: a new attempt, or more lines of one whose lines came
             // before other attempts' (the blocks are joined at the end).
-            Attempt attempt;
+            EndBlock();
+            Attempt& attempt = read_->attempts.emplace_back();
             attempt.id = parsed.id;
-            attempt.finished = std::string(parsed.finished);
-            attempt.taker = std::string(parsed.taker);
-            attempt.test = std::string(parsed.test);
+            attempt.finished.assign(parsed.finished);
+            attempt.taker.assign(parsed.taker);
+            attempt.test.assign(parsed.test);
             attempt.file = file_;
-            // As many questions as the attempt before, most likely.
-            if (Count() > 0) attempt.marks.reserve(At(Count() - 1).marks.size());
-            read_->attempts.push_back(std::move(attempt));
             firstLines_.push_back(line_);
+            blockIds_.push_back(parsed.id);
             current_ = Count() - 1;
-            currentMarks_ = &At(current_).marks;
             currentId_ = parsed.id;
-            prefix_.clear();
-        }
-        const Attempt& attempt = At(current_);
-        if (attempt.finished != parsed.finished || attempt.taker != parsed.taker || attempt.test != parsed.test) {
+            prefix_.assign(head.data(), head.size());
+        } else if (const Attempt& attempt = At(current_); attempt.finished != parsed.finished ||
+                                                            attempt.taker != parsed.taker || attempt.test != parsed.test) {
             SkipKnown(parsed.id, "its finishing time, taker or test differs from line " +
                                      std::to_string(firstLines_[current_]) + " of the same attempt");
             return;
         }
-        if (prefix_.empty()) prefix_.assign(head.data(), head.size());
         KeepMark(current_, parsed.mark);
     }
 
@@ -713,8 +970,19 @@ private:
             return;
         }
         seen = static_cast<std::uint32_t>(index + 1);
-        currentMarks_->push_back(mark);
+        AddMark(mark);
         ++marks_;
+    }
+
+    // The current block's question lines are gathered in blockMarks_, and given to its
+    // attempt when the block ends: one allocation of the size they take.
+    [[gnu::always_inline]] void AddMark(const AnswerMark& mark) {
+        if (blockCount_ == blockMarks_.size()) blockMarks_.resize(std::max<std::size_t>(64, 2 * blockMarks_.size()));
+        blockMarks_[blockCount_++] = mark;
+    }
+    void EndBlock() {
+        if (current_ < Count()) At(current_).marks.assign(blockMarks_.data(), blockMarks_.data() + blockCount_);
+        blockCount_ = 0;
     }
 
     // A line that does not parse: its attempt is left out, when the line still names it;
@@ -776,16 +1044,21 @@ private:
     // Blocks of lines of the same attempt are joined; attempts with a skipped line are
     // left out, and so are attempts read already from another file. The rest stay.
     void Finish() {
+        EndBlock();
         std::vector<bool> out(Count(), false);
         // The blocks by attempt, in the order read within each: a later block of an attempt
         // joins its first.
         std::vector<std::pair<std::uint64_t, std::size_t>> byId(Count());
-        for (std::size_t i = 0; i < Count(); ++i) byId[i] = {At(i).id, i};
+        for (std::size_t i = 0; i < Count(); ++i) byId[i] = {blockIds_[i], i};
         std::sort(byId.begin(), byId.end());
+        bool joined = false;
         for (std::size_t g = 0; g < byId.size();) {
             std::size_t e = g + 1;
             while (e < byId.size() && byId[e].first == byId[g].first) ++e;
-            if (e - g > 1) Join(byId, g, e, &out);
+            if (e - g > 1) {
+                Join(byId, g, e, &out);
+                joined = true;
+            }
             g = e;
         }
 
@@ -797,8 +1070,12 @@ private:
                 read_->attemptIndex.Place(read_->attempts[j].id, j, &added);
             read_->indexed = first_;
         }
-        std::size_t kept = first_;
-        for (std::size_t i = 0; i < Count(); ++i) {
+        // Every block is an attempt of its own, none left out: kept as read, their question
+        // lines counted as they were read.
+        const bool whole = !joined && taintOrder_.empty() && !earlier;
+        if (whole) read_->marks += marks_;
+        std::size_t kept = whole ? first_ + Count() : first_;
+        for (std::size_t i = 0; i < Count() && !whole; ++i) {
             if (out[i]) continue;
             Attempt& attempt = At(i);
             const std::uint64_t id = attempt.id;
@@ -871,8 +1148,10 @@ private:
     std::size_t Count() const { return read_->attempts.size() - first_; }
     Attempt& At(std::size_t i) { return read_->attempts[first_ + i]; }
     std::vector<long> firstLines_;  // the first line of each
+    std::vector<std::uint64_t> blockIds_;  // and its attempt's id
     std::size_t current_ = static_cast<std::size_t>(-1);  // the block of the line kept last
-    std::vector<AnswerMark>* currentMarks_ = nullptr;     // and its marks
+    std::vector<AnswerMark> blockMarks_;  // its question lines: the first blockCount_
+    std::size_t blockCount_ = 0;
     std::uint64_t currentId_ = 0;
     std::string prefix_;  // its first four cells as the file holds them, with the comma after
     // For each question number, 1 + the index of the block that last had it: a question

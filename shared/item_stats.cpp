@@ -38,15 +38,22 @@ private:
     std::uint32_t round_ = 1;
 };
 
-// What one question gathers over the attempts that drew it.
+// What one question gathers over the attempts that drew it: for each attempt, x (1 for a
+// right answer) and its total T, so that the rest score is r = T - x. While the room they
+// take stays small, the attempts are tallied by T and x (the sums below worked out from
+// the tallies at the end); else the sums are kept as they come, with the rest scores one
+// by one.
 struct QuestionSums {
     QuestionFigures figures;
-    long long latest = -1;  // the finishing time whose kind it took, as a number
+    // The attempts by what they picked: stored choices 1..5, none, and a typed answer.
+    std::array<long, 7> picks{};
     long long n = 0, x = 0, r = 0, rr = 0, xr = 0;
-    // The rest scores r(a,i), to find the highest: counted by value (`counts[r]`) when
-    // that takes little room, else kept one by one.
-    std::vector<std::int32_t> counts, rest;
+    // Where its tallies start in the tallies of all questions: 2 T + x counts the attempts
+    // with total T and that x. kNoTallies when it has none (the sums are kept instead).
+    std::size_t tallies = 0;
+    std::vector<std::int32_t> rest;
 };
+constexpr std::size_t kNoTallies = static_cast<std::size_t>(-1);
 
 // A finishing time YYYY-MM-DDTHH:MM:SS as the number YYYYMMDDHHMMSS: they order alike.
 long long TimeKey(const std::string& finished) {
@@ -65,77 +72,142 @@ double Median(std::vector<double> values) {
     return (*std::max_element(values.begin(), middle) + *middle) / 2;
 }
 
-TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>& attempts) {
+// The attempts are read one after the other, each with texts and question lines of its
+// own elsewhere in memory: those of the attempt kAhead places on are asked for early.
+constexpr std::size_t kAhead = 4;
+void Prefetch(const Attempt& attempt) {
+    __builtin_prefetch(attempt.test.data());
+    __builtin_prefetch(attempt.finished.data());
+    __builtin_prefetch(attempt.marks.data());
+    __builtin_prefetch(reinterpret_cast<const char*>(attempt.marks.data()) + 64);
+}
+
+// Where a question line counts in QuestionSums::picks.
+std::size_t PickOf(const AnswerMark& mark) {
+    const unsigned choice = static_cast<unsigned>(mark.choice) - 1;  // 0..4 for a stored choice
+    const std::size_t pick = choice < 5 ? choice : 5;
+    return mark.kind == QuestionKind::Typed ? 6 : pick;
+}
+
+// The attempts of one test, with their question lines in all and the most of one attempt + 1.
+struct OfTest {
+    std::vector<const Attempt*> attempts;
+    std::size_t marks = 0, width = 1;
+};
+
+TestFigures FiguresOf(const std::string& test, const OfTest& ofTest) {
+    const std::vector<const Attempt*>& attempts = ofTest.attempts;
     TestFigures figures;
     figures.test = test;
     figures.attempts = static_cast<long>(attempts.size());
     const long long n = figures.attempts;
 
-    // Counting rest scores by value takes (highest T + 1) cells a question: done while the
-    // cells stay within twice the marks, else they are kept one by one.
-    std::size_t marks = 0, width = 1;
-    for (const Attempt* attempt : attempts) {
-        marks += attempt->marks.size();
-        width = std::max(width, attempt->marks.size() + 1);
-    }
-    const std::size_t cellBudget = 2 * marks + 4096;
-    std::size_t cells = 0;
+    // Tallying by T and x takes 2 (highest T + 1) cells a question: done while the cells
+    // stay within twice the marks, else the sums are kept as they come.
+    const std::size_t width = ofTest.width;
+    const std::size_t cellBudget = 2 * ofTest.marks + 4096;
+    std::vector<long long> tallies;
 
     FirstListing listing;
     std::vector<int> slotOf(kQuestionSlots, -1);
     std::vector<QuestionSums> sums;
+    // What each question's lines change as they come, apart from `sums` so that it takes
+    // little room: where its tallies start, its picks, and the finishing time (as a
+    // number) whose kind it takes, and that kind.
+    struct alignas(64) Hot {
+        std::size_t tallies = kNoTallies;
+        long long latest = -1;
+        QuestionKind kind = QuestionKind::TrueFalse;
+        std::array<long, 7> picks{};
+    };
+    std::vector<Hot> hots;
     std::vector<int> total(attempts.size(), 0), drawn(attempts.size(), 0);
     for (std::size_t a = 0; a < attempts.size(); ++a) {
         const Attempt& attempt = *attempts[a];
+        if (a + kAhead < attempts.size()) Prefetch(*attempts[a + kAhead]);
         // T(a) and the questions drawn, each question once.
         bool repeats = false;
+        int right = 0, questions = 0;
         for (const AnswerMark& mark : attempt.marks) {
             if (mark.question < 1 || !listing.First(mark.question)) {
                 repeats = true;
                 continue;
             }
-            ++drawn[a];
-            total[a] += mark.correct ? 1 : 0;
+            ++questions;
+            right += mark.correct ? 1 : 0;
         }
+        total[a] = right;
+        drawn[a] = questions;
         // x(a,i) and r(a,i) for each question it drew (a question listed twice, the first time).
         if (repeats) listing.NextAttempt();
         const long long key = TimeKey(attempt.finished);
+        int* const slots = slotOf.data();
+        Hot* hot = hots.data();
+        long long* row = tallies.data() + 2 * static_cast<std::size_t>(right);
         for (const AnswerMark& mark : attempt.marks) {
             if (repeats && (mark.question < 1 || !listing.First(mark.question))) continue;
-            int& slot = slotOf[static_cast<std::size_t>(mark.question)];
+            int slot = slots[mark.question];
             if (slot < 0) {
                 slot = static_cast<int>(sums.size());
+                slots[mark.question] = slot;
                 sums.emplace_back();
                 sums.back().figures.question = mark.question;
-                if (cells + width <= cellBudget) {
-                    sums.back().counts.assign(width, 0);
-                    cells += width;
+                hots.emplace_back();
+                if (tallies.size() + 2 * width <= cellBudget) {
+                    hots.back().tallies = tallies.size();
+                    tallies.resize(tallies.size() + 2 * width, 0);
                 }
+                hot = hots.data();
+                row = tallies.data() + 2 * static_cast<std::size_t>(right);
             }
-            QuestionSums& q = sums[static_cast<std::size_t>(slot)];
-            const int x = mark.correct ? 1 : 0;
-            const int r = total[a] - x;
-            ++q.n;
-            q.x += x;
-            q.r += r;
-            q.rr += static_cast<long long>(r) * r;
-            q.xr += x * r;
-            if (!q.counts.empty()) ++q.counts[static_cast<std::size_t>(r)];
-            else q.rest.push_back(r);
-            if (key >= q.latest) {
-                q.latest = key;
-                q.figures.kind = mark.kind;
+            Hot& h = hot[slot];
+            const unsigned x = mark.correct ? 1 : 0;
+            if (h.tallies != kNoTallies) {
+                ++row[h.tallies + x];
+            } else {
+                QuestionSums& q = sums[static_cast<std::size_t>(slot)];
+                const int r = right - static_cast<int>(x);
+                ++q.n;
+                q.x += x;
+                q.r += r;
+                q.rr += static_cast<long long>(r) * r;
+                q.xr += static_cast<long long>(x) * r;
+                q.rest.push_back(r);
             }
-            if (mark.kind != QuestionKind::Typed) {
-                if (mark.choice >= 1 && mark.choice <= 5) ++q.figures.choices[static_cast<std::size_t>(mark.choice - 1)];
-                else ++q.figures.blank;
+            ++h.picks[PickOf(mark)];
+            if (key >= h.latest) {
+                h.latest = key;
+                h.kind = mark.kind;
             }
         }
         listing.NextAttempt();
     }
 
+    for (std::size_t slot = 0; slot < sums.size(); ++slot) {
+        sums[slot].tallies = hots[slot].tallies;
+        sums[slot].picks = hots[slot].picks;
+        sums[slot].figures.kind = hots[slot].kind;
+    }
+    std::vector<long long> counts;  // the attempts by rest score, for a question tallied
     for (QuestionSums& q : sums) {
         QuestionFigures& f = q.figures;
+        for (std::size_t c = 0; c < 5; ++c) f.choices[c] = q.picks[c];
+        f.blank = q.picks[5];
+        if (q.tallies != kNoTallies) {
+            // The sums from the tallies: x = 0 gives r = T, x = 1 gives r = T - 1.
+            counts.assign(width, 0);
+            for (std::size_t t = 0; t < width; ++t) {
+                const long long wrong = tallies[q.tallies + 2 * t], right = tallies[q.tallies + 2 * t + 1];
+                const long long r = static_cast<long long>(t);
+                q.n += wrong + right;
+                q.x += right;
+                q.r += r * wrong + (r - 1) * right;
+                q.rr += r * r * wrong + (r - 1) * (r - 1) * right;
+                q.xr += (r - 1) * right;
+                counts[t] += wrong;
+                if (right > 0) counts[t - 1] += right;  // T >= x
+            }
+        }
         f.attempts = static_cast<long>(q.n);
         f.facility = 100.0 * static_cast<double>(q.x) / static_cast<double>(q.n);
         // n times each (co)variance: the n's cancel in every ratio below.
@@ -147,14 +219,13 @@ TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>
                                (std::sqrt(static_cast<double>(sxx)) * std::sqrt(static_cast<double>(srr)));
         // Sorted ascending, the x(a,i) that are 1 pair with the highest rest scores.
         long long top = 0;
-        if (!q.counts.empty()) {
+        if (q.tallies != kNoTallies) {
             long long left = q.x;
-            for (std::size_t r = q.counts.size(); r-- > 0 && left > 0;) {
-                const long long take = std::min<long long>(left, q.counts[r]);
+            for (std::size_t r = counts.size(); r-- > 0 && left > 0;) {
+                const long long take = std::min<long long>(left, counts[r]);
                 top += take * static_cast<long long>(r);
                 left -= take;
             }
-            q.counts = {};
         } else {
             const auto ones = static_cast<std::ptrdiff_t>(q.x);
             std::nth_element(q.rest.begin(), q.rest.end() - ones, q.rest.end());
@@ -164,6 +235,7 @@ TestFigures FiguresOf(const std::string& test, const std::vector<const Attempt*>
         const Wide most = Wide(q.n) * top - Wide(q.x) * q.r;
         if (most > 0) f.efficiency = 100.0 * static_cast<double>(sxr) / static_cast<double>(most);
     }
+    tallies = {};
     std::sort(sums.begin(), sums.end(),
               [](const QuestionSums& a, const QuestionSums& b) { return a.figures.question < b.figures.question; });
 
@@ -225,9 +297,16 @@ std::string FlagWords(const QuestionFigures& q) {
 }
 
 std::vector<TestFigures> ItemStatistics(const std::vector<Attempt>& attempts) {
-    std::map<std::string, std::vector<const Attempt*>> byTest;
-    for (const Attempt& attempt : attempts)
-        if (!attempt.marks.empty()) byTest[attempt.test].push_back(&attempt);
+    std::map<std::string, OfTest> byTest;
+    for (std::size_t a = 0; a < attempts.size(); ++a) {
+        if (a + 2 * kAhead < attempts.size()) __builtin_prefetch(attempts[a + 2 * kAhead].test.data());
+        const Attempt& attempt = attempts[a];
+        if (attempt.marks.empty()) continue;
+        OfTest& ofTest = byTest[attempt.test];
+        ofTest.attempts.push_back(&attempt);
+        ofTest.marks += attempt.marks.size();
+        ofTest.width = std::max(ofTest.width, attempt.marks.size() + 1);
+    }
     std::vector<TestFigures> tests;
     for (const auto& [test, ofTest] : byTest) tests.push_back(FiguresOf(test, ofTest));
     return tests;

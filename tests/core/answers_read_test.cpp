@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -326,6 +328,96 @@ TEST(AnswersRead, LinesOfAttemptsInterleavedAreGroupedAndARepeatedQuestionStillF
     read = ReadFile(dir / "x.answers.csv");
     EXPECT_EQ(IdsOf(read), (std::vector<std::string>{kB}));
     EXPECT_TRUE(Holds(WarningsOf(read), "attempt " + kA + " holds question 1 twice")) << WarningsOf(read);
+}
+
+// Further lines of an attempt, the question cells varied one at a time around a line as
+// the presenter writes it: each is kept with the values it parses to alone, or left out
+// with its attempt, wherever it lies in the file (the reader takes most further lines of
+// an attempt at a glance, and the last ones of the file, or of a block, line by line).
+TEST(AnswersRead, FurtherLinesOfEveryShapeReadAsEachLineParsesAlone) {
+    const std::string tall(100, 'a');
+    const std::vector<std::vector<std::string>> cells = {
+        {"7", "07", "40", "123", "32767", "32768", "0", "00", "", "1a", "123456", " 7", "\xEF\xBC\x97"},
+        {"MULTIPLE", "TRUE/FALSE", "TYPED", "multiple", "TRUE/FALS", "TRUE/FALSEX", "TYPE", "TYPEDX", "MULTIPLEX", ""},
+        {"3", "", "1", "2", "5", "6", "0", "12", "~", "~~", "a"},
+        {"Paris", "", "\"Nice\"\"s, France\"", "\"\"", "\"\"\"\"", "\"a\"b\"", "\"a\"\"\"", "~~x", "~", "~x",
+         "x\ry", "a\"b", "\"~x\"", "\"a,b", "\"a\r\"", tall, "\"" + tall + "\"\"" + tall + "\""},
+        {"1", "0", "2", "", "01", "1 "},
+        {"12", "", "5", "1234567", "12345678", "123456789", "1234567890", "x", "5\r", "-1", "0"},
+    };
+    // The line as the presenter writes it, and the variations of one cell.
+    std::vector<std::vector<std::string>> tails;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        for (const std::string& value : cells[cell]) {
+            std::vector<std::string> tail;
+            for (std::size_t c = 0; c < cells.size(); ++c) tail.push_back(c == cell ? value : cells[c][0]);
+            tails.push_back(tail);
+        }
+    }
+    // A typed answer and a true/false one, each with every choice.
+    for (const std::string& choice : cells[2]) {
+        tails.push_back({"8", "TYPED", choice, "Paris", "1", "9"});
+        tails.push_back({"8", "TRUE/FALSE", choice, "Paris", "1", "9"});
+    }
+
+    // Where the varied line stands among its attempt's lines.
+    enum class Place { Second, First, LastInFile };
+    for (const bool crLf : {true, false}) {
+        for (const Place place : {Place::Second, Place::First, Place::LastInFile}) {
+            const bool last = place == Place::LastInFile;
+            SCOPED_TRACE(std::string(crLf ? "CR LF" : "LF") + (last                     ? ", each varied line last in a file"
+                                                               : place == Place::First ? ", the varied lines first"
+                                                                                       : ""));
+            const std::string end = crLf ? "\r\n" : "\n";
+            // Attempt i: question 900 as written, the varied line, question 901 as written; or
+            // the varied line first; or in a file of its own, 900 and 901, then the varied line.
+            TempFolder dir;
+            std::string text = kHeader;
+            std::vector<std::string> ids;
+            std::vector<std::optional<AnswerLine>> varied;
+            for (std::size_t i = 0; i < tails.size(); ++i) {
+                char id[17];
+                std::snprintf(id, sizeof id, "%016zx", 0xabc000 + i);
+                ids.push_back(id);
+                const std::vector<std::string> around =
+                    Split(Text(AttemptLines(id, "Taker " + std::to_string(i), {900, 901})));
+                std::string line = around[0].substr(0, around[0].find(",900,") + 1);
+                for (std::size_t c = 0; c < tails[i].size(); ++c) line += (c > 0 ? "," : "") + tails[i][c];
+                // The line as read: without its line end, a CR before its LF included.
+                varied.push_back(ParseAnswerLine(!crLf && line.back() == '\r' ? line.substr(0, line.size() - 1) : line));
+                if (last)
+                    WriteRawBytes(dir / (std::string(id) + ".answers.csv"),
+                                  around[0] + end + around[1] + end + line + end);
+                else if (place == Place::First)
+                    text += line + end + around[0] + end + around[1] + end;
+                else
+                    text += around[0] + end + line + end + around[1] + end;
+            }
+            // More lines after them, so that no varied line comes near the end of the file.
+            for (const std::string& line : Split(Text(AttemptLines("0000000000fff000", "Tail", {1, 2, 3, 4}))))
+                text += line + end;
+            if (!last) WriteRawBytes(dir / "x.answers.csv", text);
+            AnswersRead read;
+            ASSERT_TRUE(ReadAnswersFolder(dir.path(), &read));
+            for (std::size_t i = 0; i < tails.size(); ++i) {
+                std::string shown;
+                for (const std::string& cell : tails[i]) shown += "[" + cell + "]";
+                SCOPED_TRACE(shown);
+                const auto kept = std::find_if(read.attempts.begin(), read.attempts.end(),
+                                               [&](const Attempt& a) { return a.IdText() == ids[i]; });
+                ASSERT_EQ(kept != read.attempts.end(), varied[i].has_value()) << WarningsOf(read);
+                if (!varied[i]) continue;
+                ASSERT_EQ(kept->marks.size(), 3u);
+                // Where the varied line's question stands, and those of 900 and 901.
+                const std::array<std::size_t, 3> at = place == Place::Second  ? std::array<std::size_t, 3>{1, 0, 2}
+                                                      : place == Place::First ? std::array<std::size_t, 3>{0, 1, 2}
+                                                                              : std::array<std::size_t, 3>{2, 0, 1};
+                EXPECT_TRUE(SameMarks({kept->marks[at[0]]}, MarksOf({*varied[i]})));
+                EXPECT_EQ(kept->marks[at[1]].question, 900);
+                EXPECT_EQ(kept->marks[at[2]].question, 901);
+            }
+        }
+    }
 }
 
 TEST(AnswersRead, TheLineLimitHoldsToTheByteAndReadingGoesOnAfterALongerLine) {
