@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "answers_read.h"
-#include "figure_table.h"
 #include "figures_main.h"
 #include "item_stats.h"
 

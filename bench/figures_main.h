@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "figure_table.h"
+
 namespace quorvel::bench {
 
 struct Figure {
@@ -15,8 +17,6 @@ struct Figure {
     double target = 1;     // the measured time is at most `target` times the floor's
     double floorFactor = 1;  // the floor's time is scaled by this first (10 for a tenth of the work)
 };
-
-struct FigureRow;  // figure_table.h
 
 // Runs the benchmarks selected on the command line and prints the figures whose two
 // runs both ran, then the rows `measured` apart (memory, say). Real time per iteration;
