@@ -3,6 +3,7 @@
 #include "services.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -32,8 +32,8 @@
 #include <string>
 
 #include "paths.h"
-#include "test_conversion.h"  // WriteWholeFile
 #include "print_job.h"
+#include "test_conversion.h"  // WriteWholeFile
 #include "text_conversion.h"
 
 namespace quorvel::ui {
