@@ -296,7 +296,7 @@ void FrmStatistics::setFolder(const QString& folder) {
                                 "answers in the tests folder when the taker finishes a test.");
     } else {
         long attempts = 0;
-        for (const auto& entry : answers_.tests) attempts += entry.second;
+        for (const TestFigures& test : answers_.tests) attempts += test.attempts;
         lines << Plural(attempts, "attempt", "attempts") + QStringLiteral(" of ") +
                      Plural(static_cast<long>(answers_.tests.size()), "test", "tests") + QStringLiteral(" in ") +
                      Plural(static_cast<long>(answers_.read.files.size()), "answers file", "answers files") +
@@ -313,10 +313,10 @@ void FrmStatistics::setFolder(const QString& folder) {
     {
         const QSignalBlocker quiet(testList_);
         testList_->clear();
-        for (const auto& [name, count] : answers_.tests) {
-            const QString test = QString::fromStdString(name);
-            testList_->addItem(test + QStringLiteral(" (") + Plural(count, "attempt", "attempts") + QLatin1Char(')'),
-                               test);
+        for (const TestFigures& figures : answers_.tests) {
+            const QString test = QString::fromStdString(figures.test);
+            testList_->addItem(
+                test + QStringLiteral(" (") + Plural(figures.attempts, "attempt", "attempts") + QLatin1Char(')'), test);
         }
         const int kept = testList_->findData(keep);
         testList_->setCurrentIndex(kept >= 0 ? kept : (testList_->count() > 0 ? 0 : -1));
@@ -325,10 +325,9 @@ void FrmStatistics::setFolder(const QString& folder) {
 }
 
 void FrmStatistics::showTest(const QString& test) {
-    QString name = test;
-    int at = testList_->findData(name);
     // The name of a test file as it is listed, or without its ".tst".
-    if (at < 0) at = testList_->findData(name + QStringLiteral(".tst"));
+    int at = testList_->findData(test);
+    if (at < 0) at = testList_->findData(test + QStringLiteral(".tst"));
     if (at >= 0) testList_->setCurrentIndex(at);
 }
 
@@ -340,7 +339,7 @@ void FrmStatistics::showChosenTest() {
     texts_.clear();
     QString textsMissing;
     if (!test.isEmpty()) {
-        figures_ = FiguresOfTest(answers_.read, test.toStdString());
+        if (const TestFigures* figures = answers_.find(test.toStdString())) figures_ = *figures;
         texts_ = QuestionTexts(ui::ToPath(folder_), test.toStdString(), &textsMissing);
     }
     if (figures_) {

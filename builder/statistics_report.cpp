@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "score_results.h"  // TextTable
 #include "test_contents.h"
 #include "text_conversion.h"
 
@@ -73,6 +72,16 @@ void AddBars(QChart* chart, QAbstractBarSeries* series, const QStringList& categ
     series->attachAxis(values);
 }
 
+// The flags a word each, for the report's table: "easy", "hard", "negative".
+std::string FlagsInAWordEach(const QuestionFigures& q) {
+    const QuestionFlags flags = FlagsOf(q);
+    std::string words;
+    for (const auto& [on, word] : {std::pair{flags.easy, "easy"}, std::pair{flags.hard, "hard"},
+                                   std::pair{flags.negative, "negative"}})
+        if (on) words += (words.empty() ? "" : ", ") + std::string(word);
+    return words;
+}
+
 // At most `width` characters, with an ellipsis where it was cut.
 QString Cut(const QString& text, int width) {
     return text.size() <= width ? text : text.left(width - 1) + QChar(0x2026);
@@ -83,23 +92,14 @@ QString Cut(const QString& text, int width) {
 FolderAnswers ReadFolderAnswers(const std::string& folder) {
     FolderAnswers answers;
     answers.status = ReadAnswersFolder(folder, &answers.read);
-    for (const Attempt& attempt : answers.read.attempts) {
-        if (attempt.marks.empty()) continue;
-        auto at = std::lower_bound(answers.tests.begin(), answers.tests.end(), attempt.test,
-                                   [](const auto& entry, const std::string& name) { return entry.first < name; });
-        if (at == answers.tests.end() || at->first != attempt.test) at = answers.tests.insert(at, {attempt.test, 0});
-        ++at->second;
-    }
+    answers.tests = ItemStatistics(answers.read.attempts);
     return answers;
 }
 
-std::optional<TestFigures> FiguresOfTest(const AnswersRead& read, const std::string& test) {
-    std::vector<Attempt> ofTest;
-    for (const Attempt& attempt : read.attempts)
-        if (attempt.test == test) ofTest.push_back(attempt);
-    std::vector<TestFigures> figures = ItemStatistics(ofTest);
-    if (figures.empty()) return std::nullopt;
-    return std::move(figures.front());
+const TestFigures* FolderAnswers::find(const std::string& test) const {
+    const auto at = std::lower_bound(tests.begin(), tests.end(), test,
+                                     [](const TestFigures& t, const std::string& name) { return t.test < name; });
+    return at != tests.end() && at->test == test ? &*at : nullptr;
 }
 
 QMap<int, QString> QuestionTexts(const std::string& folder, const std::string& test, QString* why) {
@@ -238,29 +238,9 @@ ui::PrintJob StatisticsPrintJob(const TestFigures& figures, const QMap<int, QStr
     for (const QString& line : TestFigureLines(figures)) print.printLine(line);
     print.printLine();
 
-    std::vector<std::vector<std::string>> rows = {{"Question", "Kind", "Attempts", "Facility", "Discrimination",
-                                                   "Efficiency", "1", "2", "3", "4", "5", "Blank", "Flag"}};
-    for (const QuestionFigures& q : figures.questions) {
-        const bool typed = q.kind == QuestionKind::Typed;
-        const auto optional = [](const std::optional<double>& v) { return v ? TwoDecimals(*v) : std::string(); };
-        std::vector<std::string> row = {std::to_string(q.question), std::string(KindWord(q.kind)),
-                                        std::to_string(q.attempts), TwoDecimals(q.facility),
-                                        optional(q.discrimination), optional(q.efficiency)};
-        for (long count : q.choices) row.push_back(typed ? std::string() : std::to_string(count));
-        row.push_back(typed ? std::string() : std::to_string(q.blank));
-        const QuestionFlags flags = FlagsOf(q);
-        std::string flag;
-        for (const auto& [on, word] : {std::pair{flags.easy, "easy"}, std::pair{flags.hard, "hard"},
-                                       std::pair{flags.negative, "negative"}})
-            if (on) flag += (flag.empty() ? "" : ", ") + std::string(word);
-        row.push_back(flag);
-        rows.push_back(std::move(row));
-    }
     print.setFontName(QStringLiteral("Courier New"));
     print.setFontSize(8);
-    print.printLine(Text(TextTable(std::move(rows), {false, true, false, false, false, false, false, false, false,
-                                                      false, false, false, true}))
-                        .chopped(1));
+    print.printLine(Text(QuestionsTable(figures, "Flag", FlagsInAWordEach)).chopped(1));
     print.printLine();
     print.setFontName(QStringLiteral("Arial"));
     print.setFontSize(9);

@@ -9,9 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "answers_read.h"
@@ -25,18 +23,16 @@ QT_END_NAMESPACE
 
 namespace quorvel::builder {
 
-// Every answers file of a folder, read.
+// Every answers file of a folder, read, and the figures of each test they hold.
 struct FolderAnswers {
     AnswersRead read;
     IoStatus status;  // the folder itself not readable
-    // The tests with recorded answers, in name order, each with its attempts.
-    std::vector<std::pair<std::string, long>> tests;
+    // The tests with recorded answers, in name order, with their attempts.
+    std::vector<TestFigures> tests;
+    // The figures of the test named `test` (as the answers files list it), or null.
+    const TestFigures* find(const std::string& test) const;
 };
 FolderAnswers ReadFolderAnswers(const std::string& folder);
-
-// The figures of the test named `test` (as the answers files list it) from the attempts
-// read; nothing when none is of that test.
-std::optional<TestFigures> FiguresOfTest(const AnswersRead& read, const std::string& test);
 
 // The texts of the questions of the test file `test` in `folder`, by question number,
 // each on one line (its line ends made spaces). When the file cannot be read, or `test`

@@ -355,20 +355,7 @@ std::string ItemStatisticsTable(const std::vector<TestFigures>& tests) {
                          : std::string("none (it needs two attempts or more that drew the same two questions or "
                                        "more, and scores that differ)")) +
                 "\n\n";
-        std::vector<std::vector<std::string>> rows = {{"Question", "Kind", "Attempts", "Facility", "Discrimination",
-                                                       "Efficiency", "1", "2", "3", "4", "5", "Blank", "Note"}};
-        for (const QuestionFigures& q : t.questions) {
-            std::vector<std::string> row = {std::to_string(q.question), std::string(KindWord(q.kind)),
-                                            std::to_string(q.attempts), TwoDecimals(q.facility),
-                                            Figure(q.discrimination), Figure(q.efficiency)};
-            for (long count : q.choices) row.push_back(IsTyped(q) ? std::string() : std::to_string(count));
-            row.push_back(IsTyped(q) ? std::string() : std::to_string(q.blank));
-            row.push_back(FlagWords(q));
-            rows.push_back(std::move(row));
-        }
-        const std::string table =
-            TextTable(std::move(rows), {false, true, false, false, false, false, false, false, false, false, false,
-                                        false, true});
+        const std::string table = QuestionsTable(t, "Note", FlagWords);
         // Indented under the test's figures.
         std::size_t start = 0;
         while (start < table.size()) {
@@ -382,6 +369,23 @@ std::string ItemStatisticsTable(const std::vector<TestFigures>& tests) {
             "Efficiency: the discrimination's covariance as a percent of the most those scores allow.\n"
             "1-5: attempts that picked each choice; Blank: attempts that answered nothing.\n";
     return text;
+}
+
+std::string QuestionsTable(const TestFigures& test, const std::string& flagsHeading,
+                           std::string (*flags)(const QuestionFigures&)) {
+    std::vector<std::vector<std::string>> rows = {{"Question", "Kind", "Attempts", "Facility", "Discrimination",
+                                                   "Efficiency", "1", "2", "3", "4", "5", "Blank", flagsHeading}};
+    for (const QuestionFigures& q : test.questions) {
+        std::vector<std::string> row = {std::to_string(q.question), std::string(KindWord(q.kind)),
+                                        std::to_string(q.attempts), TwoDecimals(q.facility),
+                                        Figure(q.discrimination), Figure(q.efficiency)};
+        for (long count : q.choices) row.push_back(IsTyped(q) ? std::string() : std::to_string(count));
+        row.push_back(IsTyped(q) ? std::string() : std::to_string(q.blank));
+        row.push_back(flags(q));
+        rows.push_back(std::move(row));
+    }
+    return TextTable(std::move(rows),
+                     {false, true, false, false, false, false, false, false, false, false, false, false, true});
 }
 
 std::string AttemptsCsv(const std::vector<Attempt>& attempts) {

@@ -86,6 +86,11 @@ std::string ItemStatisticsCsv(const std::vector<TestFigures>& tests);
 // discrimination index).
 std::string ItemStatisticsTable(const std::vector<TestFigures>& tests);
 
+// A test's questions as a table for a terminal (TextTable): a heading line, then a line
+// per question whose last cell, headed `flagsHeading`, is `flags`' words for it.
+std::string QuestionsTable(const TestFigures& test, const std::string& flagsHeading,
+                           std::string (*flags)(const QuestionFigures&));
+
 // One row per attempt, in the order they finished: attempt,finished,taker,test,score,
 // q1,q2,... up to the highest question number any attempt drew; each question's cell 1,
 // 0, or empty when the attempt did not draw it. The score is the percentage correct as
