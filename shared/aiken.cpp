@@ -14,10 +14,14 @@ namespace {
 
 // ---- Aiken: reading --------------------------------------------------------------
 
-// The letter of a choice line ("A) text", "B. text"), or 0.
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The letter of a choice line ("A) text", "B. text", "C)text"), or 0. A line that starts
+// like an abbreviation ("A.D. 79") is text.
 char ChoiceLetter(std::string_view line) {
     if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z' || (line[1] != ')' && line[1] != '.')) return 0;
-    return line.size() == 2 || IsBlank(line[2]) ? line[0] : 0;
+    const bool abbreviation = line[1] == '.' && line.size() > 3 && IsAsciiLetter(line[2]) && line[3] == '.';
+    return abbreviation ? 0 : line[0];
 }
 
 // "ANSWER: B" (any case, blanks before the colon): true, with what follows the colon.

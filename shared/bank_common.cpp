@@ -64,9 +64,93 @@ std::string SameChoicesText(std::pair<std::size_t, std::size_t> pair) {
 
 // ---- Reading ---------------------------------------------------------------------
 
+namespace {
+
+// A letter and a combining accent after it that make one letter Windows-1252 holds.
+struct Composition {
+    char32_t base;
+    char32_t accent;
+    char32_t letter;
+};
+
+// grave U+0300, acute U+0301, circumflex U+0302, tilde U+0303, diaeresis U+0308,
+// ring U+030A, caron U+030C, cedilla U+0327
+constexpr Composition kCompositions[] = {
+    {'A', 0x300, 0xC0},  {'E', 0x300, 0xC8},  {'I', 0x300, 0xCC},  {'O', 0x300, 0xD2},  {'U', 0x300, 0xD9},
+    {'a', 0x300, 0xE0},  {'e', 0x300, 0xE8},  {'i', 0x300, 0xEC},  {'o', 0x300, 0xF2},  {'u', 0x300, 0xF9},
+    {'A', 0x301, 0xC1},  {'E', 0x301, 0xC9},  {'I', 0x301, 0xCD},  {'O', 0x301, 0xD3},  {'U', 0x301, 0xDA},
+    {'Y', 0x301, 0xDD},  {'a', 0x301, 0xE1},  {'e', 0x301, 0xE9},  {'i', 0x301, 0xED},  {'o', 0x301, 0xF3},
+    {'u', 0x301, 0xFA},  {'y', 0x301, 0xFD},  {'A', 0x302, 0xC2},  {'E', 0x302, 0xCA},  {'I', 0x302, 0xCE},
+    {'O', 0x302, 0xD4},  {'U', 0x302, 0xDB},  {'a', 0x302, 0xE2},  {'e', 0x302, 0xEA},  {'i', 0x302, 0xEE},
+    {'o', 0x302, 0xF4},  {'u', 0x302, 0xFB},  {'A', 0x303, 0xC3},  {'N', 0x303, 0xD1},  {'O', 0x303, 0xD5},
+    {'a', 0x303, 0xE3},  {'n', 0x303, 0xF1},  {'o', 0x303, 0xF5},  {'A', 0x308, 0xC4},  {'E', 0x308, 0xCB},
+    {'I', 0x308, 0xCF},  {'O', 0x308, 0xD6},  {'U', 0x308, 0xDC},  {'Y', 0x308, 0x178}, {'a', 0x308, 0xE4},
+    {'e', 0x308, 0xEB},  {'i', 0x308, 0xEF},  {'o', 0x308, 0xF6},  {'u', 0x308, 0xFC},  {'y', 0x308, 0xFF},
+    {'A', 0x30A, 0xC5},  {'a', 0x30A, 0xE5},  {'S', 0x30C, 0x160}, {'Z', 0x30C, 0x17D}, {'s', 0x30C, 0x161},
+    {'z', 0x30C, 0x17E}, {'C', 0x327, 0xC7},  {'c', 0x327, 0xE7},
+};
+
+// The character at the start of well-formed UTF-8 and its length in bytes.
+char32_t DecodeAt(std::string_view utf8, std::size_t i, std::size_t* length) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    *length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (*length == 1 || i + *length > utf8.size()) {
+        *length = 1;
+        return b;
+    }
+    char32_t c = b & (0x7F >> *length);
+    for (std::size_t k = 1; k < *length; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    return c;
+}
+
+std::string EncodeUtf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ComposeAccents(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t lastStart = npos;  // where the last character written to `out` starts
+    char32_t last = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = 0;
+        const char32_t c = DecodeAt(utf8, i, &length);
+        const Composition* composed = nullptr;
+        if (lastStart != npos) {
+            for (const Composition& k : kCompositions) {
+                if (k.base == last && k.accent == c) composed = &k;
+            }
+        }
+        if (composed) {
+            out.resize(lastStart);
+            out += EncodeUtf8(composed->letter);
+            last = composed->letter;
+        } else {
+            lastStart = out.size();
+            out.append(utf8.substr(i, length));
+            last = c;
+        }
+        i += length;
+    }
+    return out;
+}
+
 // One line of UTF-8 as file text; `replaced` tells whether a character became "?".
 std::string ToFileText(std::string_view utf8, bool* replaced) {
-    const std::string source(utf8);
+    const std::string source = ComposeAccents(utf8);
     std::string text = Utf8ToCp1252(source);
     *replaced = Cp1252ToUtf8(text) != source;
     for (char& c : text) {

@@ -56,7 +56,14 @@ struct SourceLine {
     std::string text;  // file text, without its line end
 };
 
-// UTF-8 as file text (Windows-1252); `replaced` tells whether a character became "?".
+// UTF-8 with each letter written as a base letter and a combining accent (e + U+0301)
+// composed into one character, where Windows-1252 holds the composed letter (the
+// canonical composition of Unicode, for the letters a test can hold). Bytes that are not
+// UTF-8 are left as they are.
+std::string ComposeAccents(std::string_view utf8);
+
+// UTF-8 as file text (Windows-1252), accents composed first (ComposeAccents);
+// `replaced` tells whether a character became "?".
 std::string ToFileText(std::string_view utf8, bool* replaced);
 
 // The lines of a bank as file text, or nothing (with the error) for a bank refused

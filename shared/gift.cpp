@@ -16,6 +16,7 @@ namespace {
 // ---- GIFT: reading ---------------------------------------------------------------
 
 constexpr std::string_view kGiftSpecials = "~=#{}:";
+constexpr std::string_view kMissingWord = "_____";
 constexpr std::array<std::string_view, 4> kFormatTags = {"[HTML]", "[MOODLE]", "[PLAIN]", "[MARKDOWN]"};
 
 // The first place from `from` on, outside escapes ("\" and the byte after it), where
@@ -59,14 +60,25 @@ std::string DecodeGift(std::string_view raw) {
     return TrimBlanks(out);
 }
 
-// "%50%", "%-33.3%": the weight GIFT allows at the start of an answer.
-bool StartsWithWeight(std::string_view text) {
-    if (text.empty() || text[0] != '%') return false;
+// The length of the weight GIFT allows at the start of an answer ("%50%", "%-33.3%"),
+// 0 when it has none.
+std::size_t WeightLength(std::string_view text) {
+    if (text.empty() || text[0] != '%') return 0;
     std::size_t i = 1;
     if (i < text.size() && text[i] == '-') ++i;
     const std::size_t digits = i;
     while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) ++i;
-    return i > digits && i < text.size() && text[i] == '%';
+    return i > digits && i < text.size() && text[i] == '%' ? i + 1 : 0;
+}
+
+bool StartsWithWeight(std::string_view text) { return WeightLength(text) > 0; }
+
+// "%100%" (or "%100.0%"): full credit, which is what "=" alone gives.
+bool IsFullWeight(std::string_view weight) {
+    if (weight.size() < 5 || weight.substr(0, 4) != "%100") return false;
+    std::string_view rest = weight.substr(4, weight.size() - 5);
+    if (rest.empty()) return true;
+    return rest[0] == '.' && rest.find_first_not_of('0', 1) == npos;
 }
 
 bool StartsWithFormatTag(std::string_view text) {
@@ -76,12 +88,13 @@ bool StartsWithFormatTag(std::string_view text) {
     return false;
 }
 
-// The question text before the answers, without its format tag.
-std::string GiftQuestionText(std::string_view raw, Item& item) {
+// A text of the question (its text, an answer, the explanation) without the format tag
+// it may start with; `name` names it in the note on HTML.
+std::string GiftText(std::string_view raw, const std::string& name, Item& item) {
     std::string text = TrimBlanks(raw);
     for (std::string_view tag : kFormatTags) {
         if (!StartsWithNoCase(text, tag)) continue;
-        if (tag == "[HTML]") item.Note("the question text is HTML, its tags are kept as text");
+        if (tag == "[HTML]") item.Note(name + " is HTML, its tags are kept as text");
         text.erase(0, tag.size());
         break;
     }
@@ -124,17 +137,25 @@ bool ReadTrueFalse(std::string_view answers, QuestionValues* q, Item& item) {
 }
 
 // A typed question ({=answer}) or multiple choice (one "=", one to four "~").
+// An answer marked right with full credit ("=%100%") is read as marked with "=" alone.
 bool ReadChoices(std::string_view list, QuestionValues* q, Item& item) {
-    const std::vector<GiftAnswer> answers = SplitAnswers(list);
+    std::vector<GiftAnswer> answers = SplitAnswers(list);
     std::size_t rights = 0;
     bool matching = false;
     bool weights = false;
     bool feedback = false;
-    for (const GiftAnswer& a : answers) {
+    for (GiftAnswer& a : answers) {
+        const std::size_t start = a.text.find_first_not_of(" \t\xA0");
+        bool fullCredit = false;
+        if (start != npos && a.mark == '=') {
+            const std::size_t weight = WeightLength(a.text.substr(start));
+            fullCredit = weight > 0 && IsFullWeight(a.text.substr(start, weight));
+            if (fullCredit) a.text.remove_prefix(start + weight);
+        }
         const std::string text = TrimBlanks(a.text);
         rights += a.mark == '=';
         matching = matching || (a.mark == '=' && text.find("->") != npos);
-        weights = weights || StartsWithWeight(text);
+        weights = weights || (!fullCredit && StartsWithWeight(text));
         feedback = feedback || a.feedback;
     }
     const std::size_t count = answers.size();
@@ -149,7 +170,7 @@ bool ReadChoices(std::string_view list, QuestionValues* q, Item& item) {
         return item.Skip("a test holds at most five choices, this question has " + Number(count));
     q->kind = wrongs == 0 ? QuestionKind::Typed : QuestionKind::MultipleChoice;
     for (std::size_t i = 0; i < count; ++i) {
-        q->choices[i] = DecodeGift(answers[i].text);
+        q->choices[i] = GiftText(answers[i].text, count == 1 ? "the answer" : "choice " + Number(i + 1), item);
         if (q->choices[i].empty())
             return item.Fault(count == 1 ? "the answer is empty" : "choice " + Number(i + 1) + " is empty");
         if (answers[i].mark == '=') q->correct = static_cast<int>(i);
@@ -158,20 +179,24 @@ bool ReadChoices(std::string_view list, QuestionValues* q, Item& item) {
     return true;
 }
 
-// The inside of "{...}": the answers and "####" the explanation.
-bool ReadGiftBlock(std::string_view block, QuestionValues* q, Item& item) {
-    std::string_view answers = block;
-    const std::size_t general = FindUnescaped(block, "####");
-    if (general != npos) {
-        q->explanation = DecodeGift(block.substr(general + 4));
-        answers = block.substr(0, general);
-    }
+// The answers of "{...}", before any "####" explanation.
+bool ReadGiftAnswers(std::string_view answers, QuestionValues* q, Item& item) {
     const std::string list = TrimBlanks(answers);
     if (list.empty()) return item.Skip("essay questions (no answers) cannot be held by a test");
     if (list[0] == '#') return item.Skip("numerical questions cannot be held by a test");
     if (ReadTrueFalse(list, q, item)) return true;
     if (list[0] != '=' && list[0] != '~') return item.Fault("the answers must start with \"=\" or \"~\"");
+    if (FindUnescaped(list, "~=") != npos)
+        return item.Fault("\"~=\" marks no answer: write \"=\" before the right answer and \"~\" before each wrong one");
     return ReadChoices(list, q, item);
+}
+
+// The inside of "{...}": the answers and "####" the explanation.
+bool ReadGiftBlock(std::string_view block, QuestionValues* q, Item& item) {
+    const std::size_t general = FindUnescaped(block, "####");
+    if (!ReadGiftAnswers(block.substr(0, general), q, item)) return false;
+    if (general != npos) q->explanation = GiftText(block.substr(general + 4), "the explanation", item);
+    return true;
 }
 
 // One question: its source lines joined by single spaces.
@@ -204,12 +229,20 @@ void ReadGiftQuestion(std::string_view source, const ImportOptions& options, Ite
         item.Fault("a \"{\" inside the answers (write \\{ for the character)");
         return;
     }
-    if (!TrimBlanks(rest.substr(close + 1)).empty()) {
-        item.Skip("text after the answers (a missing-word question) cannot be held by a test");
+    const std::string_view after = rest.substr(close + 1);
+    if (FindUnescapedAny(after, "{}", 0) != npos) {
+        item.Fault("a \"{\" or \"}\" after the answers (write \\{ or \\} for the character)");
         return;
     }
     QuestionValues q;
-    q.question = GiftQuestionText(rest.substr(0, open), item);
+    if (TrimBlanks(after).empty()) {
+        q.question = GiftText(rest.substr(0, open), "the question text", item);
+    } else {  // a missing-word question: the answers' place in the text shown as a blank to fill
+        q.question = GiftText(std::string(rest.substr(0, open)) + std::string(kMissingWord) + std::string(after),
+                              "the question text", item);
+        item.Note("the answers stand inside the text (a missing-word question): their place is shown as \"" +
+                  std::string(kMissingWord) + "\"");
+    }
     if (ReadGiftBlock(block, &q, item)) Admit(std::move(q), options, item);
 }
 
@@ -232,6 +265,11 @@ std::string EscapeGift(std::string_view text) {
     return out;
 }
 
+// A text escaped, after "[plain]" when it starts like a format tag (its own "[...]" is no tag).
+std::string GiftTextOut(std::string_view text) {
+    return (StartsWithFormatTag(text) ? "[plain]" : "") + EscapeGift(text);
+}
+
 // Answers GIFT would read as something else.
 bool GiftHolds(const Outgoing& q, OutItem& item) {
     if (q.kind == QuestionKind::Typed && q.choices[0].find("->") != npos)
@@ -246,18 +284,16 @@ bool GiftHolds(const Outgoing& q, OutItem& item) {
 // "::Q3:: text {\n=right\n~wrong\n####explanation\n}", "::Q4:: text {TRUE####explanation}".
 std::optional<std::string> WriteGift(Outgoing& q, OutItem& item) {
     if (!GiftHolds(q, item)) return std::nullopt;
-    std::string text = "::Q" + Number(item.number()) + ":: ";
-    if (StartsWithFormatTag(q.question)) text += "[plain]";  // the text's own "[...]" is no tag
-    text += EscapeGift(q.question) + " {";
-    const std::string explanation = q.explanation.empty() ? "" : "####" + EscapeGift(q.explanation);
+    std::string text = "::Q" + Number(item.number()) + ":: " + GiftTextOut(q.question) + " {";
+    const std::string explanation = q.explanation.empty() ? "" : "####" + GiftTextOut(q.explanation);
     switch (q.kind) {
     case QuestionKind::TrueFalse: return text + (q.correct == 0 ? "TRUE" : "FALSE") + explanation + "}\n";
-    case QuestionKind::Typed: return text + "=" + EscapeGift(q.choices[0]) + explanation + "}\n";
+    case QuestionKind::Typed: return text + "=" + GiftTextOut(q.choices[0]) + explanation + "}\n";
     case QuestionKind::MultipleChoice: break;
     }
     text += '\n';
     for (std::size_t i = 0; i < q.choices.size(); ++i)
-        text += (static_cast<int>(i) == q.correct ? "=" : "~") + EscapeGift(q.choices[i]) + "\n";
+        text += (static_cast<int>(i) == q.correct ? "=" : "~") + GiftTextOut(q.choices[i]) + "\n";
     if (!explanation.empty()) text += explanation + "\n";
     return text + "}\n";
 }
