@@ -405,6 +405,12 @@ void CapMessages(std::vector<BankMessage>* messages, const char* sort) {
 }  // namespace
 
 ImportResult Capped(ImportResult result) {
+    // Lines are read before their questions, so a line's warning can follow a later
+    // question's: each sort goes in line order, those tied to no line first.
+    for (std::vector<BankMessage>* messages : {&result.warnings, &result.errors}) {
+        std::stable_sort(messages->begin(), messages->end(),
+                         [](const BankMessage& a, const BankMessage& b) { return a.line < b.line; });
+    }
     CapMessages(&result.warnings, "warnings");
     CapMessages(&result.errors, "errors");
     return result;

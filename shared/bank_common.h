@@ -71,7 +71,7 @@ std::string ToFileText(std::string_view utf8, bool* replaced);
 // where a character became "?" gets a warning.
 std::optional<std::vector<SourceLine>> BankLines(std::string_view bytes, ImportResult* result);
 
-// The result with each sort of message kept to its first thousand.
+// The result with each sort of message in line order and kept to its first thousand.
 ImportResult Capped(ImportResult result);
 
 // The messages of one question being read. Skip and Fault return false so that a

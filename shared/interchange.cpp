@@ -1,12 +1,51 @@
 // Question banks: what the formats offer alike.
 #include "interchange.h"
 
+#include <limits>
+#include <utility>
+
 #include "test_record.h"
 
 namespace quorvel {
 
 std::string DescribeMessage(const BankMessage& message) {
     return message.line > 0 ? "line " + std::to_string(message.line) + ": " + message.text : message.text;
+}
+
+namespace {
+
+// Where a message goes among those of both sorts: messages tied to no line keep their
+// place, at the start of their list or after its lines (the count of those left out).
+std::vector<std::pair<long, const BankMessage*>> PlacesOf(const std::vector<BankMessage>& messages) {
+    std::vector<std::pair<long, const BankMessage*>> places;
+    bool sawLine = false;
+    for (const BankMessage& m : messages) {
+        sawLine = sawLine || m.line > 0;
+        places.emplace_back(m.line > 0 ? m.line : sawLine ? std::numeric_limits<long>::max() : 0, &m);
+    }
+    return places;
+}
+
+}  // namespace
+
+std::vector<ImportMessage> MessagesInLineOrder(const ImportResult& result) {
+    const auto errors = PlacesOf(result.errors);
+    const auto warnings = PlacesOf(result.warnings);
+    std::vector<ImportMessage> all;
+    std::size_t e = 0;
+    std::size_t w = 0;
+    while (e < errors.size() || w < warnings.size()) {
+        if (w == warnings.size() || (e < errors.size() && errors[e].first <= warnings[w].first)) {
+            all.push_back({*errors[e++].second, false});
+        } else {
+            all.push_back({*warnings[w++].second, true});
+        }
+    }
+    return all;
+}
+
+std::string QuestionCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " question" : " questions");
 }
 
 std::optional<BankFormat> BankFormatForPath(const std::string& path) {

@@ -33,9 +33,21 @@ struct ImportOptions {
 struct ImportResult {
     std::vector<QuestionValues> questions;  // file text (Windows-1252), number left 0
     std::vector<long> questionLines;        // the line each question starts on, parallel to questions
-    std::vector<BankMessage> warnings;      // every skip, drop, cut or "?" replacement
-    std::vector<BankMessage> errors;        // malformed input; the faulty question is skipped
+    std::vector<BankMessage> warnings;      // every skip, drop, cut or "?" replacement, in line order
+    std::vector<BankMessage> errors;        // malformed input; the faulty question is skipped; in line order
 };
+
+// The errors and warnings of an import together, in line order: those tied to no line
+// first, then by line (an error before a warning of the same line), the counts of
+// messages left out last.
+struct ImportMessage {
+    BankMessage message;
+    bool warning = false;
+};
+std::vector<ImportMessage> MessagesInLineOrder(const ImportResult& result);
+
+// "1 question", "3 questions".
+std::string QuestionCount(std::size_t count);
 
 enum class BankFormat { Gift, Aiken };
 

@@ -719,6 +719,36 @@ TEST(BankFormats, ChosenByTheFileExtension) {
     }
 }
 
+TEST(BankFormats, MessagesComeInLineOrder) {
+    // A line's "?" is found as the bank is read, before the questions above it are.
+    const ImportResult gift = ImportGift("[html]<b>Bold</b>? {T}\n\nOpen? {=a\n\nArrow \xE2\x86\x92? {T}\n");
+    EXPECT_EQ(Described(gift.warnings), (Texts{"line 1: the question text is HTML, its tags are kept as text",
+                                               "line 5: a character a test cannot hold became \"?\""}));
+    const auto both = [](const ImportResult& r) {
+        Texts out;
+        for (const ImportMessage& m : MessagesInLineOrder(r))
+            out.push_back((m.warning ? "warning " : "error ") + DescribeMessage(m.message));
+        return out;
+    };
+    EXPECT_EQ(both(gift), (Texts{"warning line 1: the question text is HTML, its tags are kept as text",
+                                 "error line 3: the answers' \"{\" is never closed by \"}\"",
+                                 "warning line 5: a character a test cannot hold became \"?\""}));
+
+    // Messages tied to no line stay first, and the counts of those left out last.
+    ImportResult many;
+    many.warnings = {{0, "the bank is not UTF-8"}, {2, "w2"}, {7, "w7"}, {0, "... and 3 more warnings"}};
+    many.errors = {{1, "e1"}, {7, "e7"}, {9, "e9"}, {0, "... and 2 more errors"}};
+    EXPECT_EQ(both(many), (Texts{"warning the bank is not UTF-8", "error line 1: e1", "warning line 2: w2",
+                                 "error line 7: e7", "warning line 7: w7", "error line 9: e9",
+                                 "error ... and 2 more errors", "warning ... and 3 more warnings"}));
+}
+
+TEST(BankFormats, QuestionCountsAreWorded) {
+    EXPECT_EQ(QuestionCount(0), "0 questions");
+    EXPECT_EQ(QuestionCount(1), "1 question");
+    EXPECT_EQ(QuestionCount(2), "2 questions");
+}
+
 TEST(BankFormats, MessagesNameTheirLine) {
     EXPECT_EQ(DescribeMessage({12, "skipped: why"}), "line 12: skipped: why");
     EXPECT_EQ(DescribeMessage({0, "question 3: left out"}), "question 3: left out");
