@@ -80,7 +80,6 @@ class Item {
 public:
     Item(long line, ImportResult* result) : line_(line), result_(result) {}
 
-    long line() const { return line_; }
     bool Skip(const std::string& why) {
         result_->warnings.push_back({line_, "skipped: " + why});
         return false;

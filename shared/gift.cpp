@@ -187,7 +187,8 @@ bool ReadGiftAnswers(std::string_view answers, QuestionValues* q, Item& item) {
     if (ReadTrueFalse(list, q, item)) return true;
     if (list[0] != '=' && list[0] != '~') return item.Fault("the answers must start with \"=\" or \"~\"");
     if (FindUnescaped(list, "~=") != npos)
-        return item.Fault("\"~=\" marks no answer: write \"=\" before the right answer and \"~\" before each wrong one");
+        return item.Fault(
+            "\"~=\" marks no answer: write \"=\" before the right answer and \"~\" before each wrong one");
     return ReadChoices(list, q, item);
 }
 
@@ -275,10 +276,15 @@ bool GiftHolds(const Outgoing& q, OutItem& item) {
     if (q.kind == QuestionKind::Typed && q.choices[0].find("->") != npos)
         return item.LeaveOut("its answer holds \"->\", which GIFT reads as a matching question");
     for (std::size_t i = 0; i < q.choices.size(); ++i) {
-        if (StartsWithWeight(q.choices[i]))
+        if (static_cast<int>(i) != q.correct && StartsWithWeight(q.choices[i]))
             return item.LeaveOut("choice " + Number(i + 1) + " starts like a weight (%50%), which GIFT reads as one");
     }
     return true;
+}
+
+// The right answer: after full credit ("%100%") when it starts like a weight itself.
+std::string GiftRightOut(std::string_view text) {
+    return (StartsWithWeight(text) ? "=%100%" : "=") + GiftTextOut(text);
 }
 
 // "::Q3:: text {\n=right\n~wrong\n####explanation\n}", "::Q4:: text {TRUE####explanation}".
@@ -288,12 +294,14 @@ std::optional<std::string> WriteGift(Outgoing& q, OutItem& item) {
     const std::string explanation = q.explanation.empty() ? "" : "####" + GiftTextOut(q.explanation);
     switch (q.kind) {
     case QuestionKind::TrueFalse: return text + (q.correct == 0 ? "TRUE" : "FALSE") + explanation + "}\n";
-    case QuestionKind::Typed: return text + "=" + GiftTextOut(q.choices[0]) + explanation + "}\n";
+    case QuestionKind::Typed: return text + GiftRightOut(q.choices[0]) + explanation + "}\n";
     case QuestionKind::MultipleChoice: break;
     }
     text += '\n';
-    for (std::size_t i = 0; i < q.choices.size(); ++i)
-        text += (static_cast<int>(i) == q.correct ? "=" : "~") + GiftTextOut(q.choices[i]) + "\n";
+    for (std::size_t i = 0; i < q.choices.size(); ++i) {
+        const bool right = static_cast<int>(i) == q.correct;
+        text += (right ? GiftRightOut(q.choices[i]) : "~" + GiftTextOut(q.choices[i])) + "\n";
+    }
     if (!explanation.empty()) text += explanation + "\n";
     return text + "}\n";
 }

@@ -2,9 +2,10 @@
 // reading them into questions and writing questions out as them.
 //
 // Bank files are UTF-8 (or, from old editors, Windows-1252); questions hold file text
-// (Windows-1252). A character that
-// Windows-1252 cannot hold, or a control character, becomes "?" with a warning. Nothing
-// is cut, dropped or changed without a message.
+// (Windows-1252). A letter written as a base letter and a combining accent becomes the
+// one composed letter; a character that Windows-1252 cannot hold, or a control
+// character, becomes "?" with a warning. Nothing is cut, dropped or changed without a
+// message.
 #pragma once
 
 #include <optional>

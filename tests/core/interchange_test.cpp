@@ -604,6 +604,8 @@ std::vector<QuestionValues> TestQuestions() {
         Multiple("Tag-like texts?", {"[plain]a", "[HTML]<b>b</b>"}, 0, "[markdown]*why*"),
         Typed("Tag-like answer?", "[moodle] x", "[html] y"),
         Multiple("Blank _____ in the text?", {"_____", "x"}, 1),
+        Typed("Weight-like answer?", "%50% off"),
+        Multiple("Weight-like right choice?", {"a", "%100%b"}, 1),
     };
 }
 
