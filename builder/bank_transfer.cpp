@@ -51,8 +51,8 @@ BankImport ImportBankFile(const QString& path) {
     }
     const ImportResult imported = ImportBank(*format, text);
     result.questions = imported.questions;
-    AddMessages(imported.errors, &result.messages);
-    AddMessages(imported.warnings, &result.messages);
+    for (const ImportMessage& m : MessagesInLineOrder(imported))
+        result.messages << QString::fromStdString(DescribeMessage(m.message));
     if (result.questions.size() >= static_cast<std::size_t>(kMaxTestRecords)) {
         result.messages << QStringLiteral("Only the first %1 questions are imported: a test holds no more.")
                                .arg(kMaxTestRecords - 1);

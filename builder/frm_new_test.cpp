@@ -106,10 +106,11 @@ void FrmNewTest::setLocation(const QString& folder) { locationEdit_->setText(fol
 void FrmNewTest::setImportedQuestions(std::vector<QuestionValues> questions) {
     imported_ = std::move(questions);
     introLabel_->setText(QStringLiteral("You are about to create a new test from %1 imported "
-                                        "questions. First, fill out the following fields, then "
+                                        "%2. First, fill out the following fields, then "
                                         "click the [Next] button. To cancel, click the [Cancel] "
                                         "button")
-                             .arg(imported_.size()));
+                             .arg(imported_.size())
+                             .arg(imported_.size() == 1 ? QStringLiteral("question") : QStringLiteral("questions")));
     setFixedSize(sizeHint());  // the longer text takes another line
 }
 

@@ -22,6 +22,7 @@
 
 #include "artwork.h"
 #include "bank_transfer.h"
+#include "interchange.h"
 #include "frm_about.h"
 #include "frm_edit.h"
 #include "frm_find_test.h"
@@ -535,9 +536,9 @@ void MDIForm1::importQuestions() {
     if (count == 0 || !imported.messages.isEmpty()) {
         const QString summary = count == 0
                                     ? QStringLiteral("No question of %1 can be imported.").arg(bank)
-                                    : QStringLiteral("%1 questions of %2 can be imported. Some of the bank "
+                                    : QStringLiteral("%1 of %2 can be imported. Some of the bank "
                                                      "is left out or changed:")
-                                          .arg(count)
+                                          .arg(QString::fromStdString(QuestionCount(count)))
                                           .arg(bank);
         FrmImportReport report(summary, imported.messages, count > 0, this);
         if (ui::services().modals->exec(&report) != QDialog::Accepted || count == 0) return;
@@ -565,7 +566,10 @@ void MDIForm1::exportTest() {
         dialogs.message(this, exported.failure);
         return;
     }
-    const QString summary = QStringLiteral("%1 questions were exported to %2.").arg(exported.count).arg(bank);
+    const QString summary = QStringLiteral("%1 %2 exported to %3.")
+                                .arg(QString::fromStdString(QuestionCount(exported.count)))
+                                .arg(exported.count == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+                                .arg(bank);
     if (exported.messages.isEmpty()) {
         dialogs.message(this, summary);
         return;

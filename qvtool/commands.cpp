@@ -225,8 +225,8 @@ int RunImport(const ImportCommand& command) {
     std::string text;
     if (!ReadInput(command.bank, &text)) return kInputProblems;
     const ImportResult imported = ImportBank(*format, text, {command.encrypt, command.cut});
-    ReportAll(command.bank, imported.warnings, "warning: ");
-    ReportAll(command.bank, imported.errors, "");
+    for (const ImportMessage& m : MessagesInLineOrder(imported))
+        Report(command.bank, m.message.line, (m.warning ? "warning: " : "") + m.message.text);
     if (imported.questions.empty()) {
         Report(command.bank, 0, "no question could be imported: no test written");
         return kInputProblems;
@@ -266,7 +266,7 @@ int RunImport(const ImportCommand& command) {
         if (st.unflushed)
             Report(*testPath, 0, "warning: the test and its info file are written, but " + st.message +
                                      ": they may not survive a power cut");
-        std::cerr << *testPath << ": " << imported.questions.size() << " questions\n";
+        std::cerr << *testPath << ": " << QuestionCount(imported.questions.size()) << "\n";
     }
     return imported.errors.empty() ? kSuccess : kInputProblems;
 }

@@ -2,9 +2,10 @@
 // reading them into questions and writing questions out as them.
 //
 // Bank files are UTF-8 (or, from old editors, Windows-1252); questions hold file text
-// (Windows-1252). A character that
-// Windows-1252 cannot hold, or a control character, becomes "?" with a warning. Nothing
-// is cut, dropped or changed without a message.
+// (Windows-1252). A letter written as a base letter and a combining accent becomes the
+// one composed letter; a character that Windows-1252 cannot hold, or a control
+// character, becomes "?" with a warning. Nothing is cut, dropped or changed without a
+// message.
 #pragma once
 
 #include <optional>
@@ -33,9 +34,21 @@ struct ImportOptions {
 struct ImportResult {
     std::vector<QuestionValues> questions;  // file text (Windows-1252), number left 0
     std::vector<long> questionLines;        // the line each question starts on, parallel to questions
-    std::vector<BankMessage> warnings;      // every skip, drop, cut or "?" replacement
-    std::vector<BankMessage> errors;        // malformed input; the faulty question is skipped
+    std::vector<BankMessage> warnings;      // every skip, drop, cut or "?" replacement, in line order
+    std::vector<BankMessage> errors;        // malformed input; the faulty question is skipped; in line order
 };
+
+// The errors and warnings of an import together, in line order: those tied to no line
+// first, then by line (an error before a warning of the same line), the counts of
+// messages left out last.
+struct ImportMessage {
+    BankMessage message;
+    bool warning = false;
+};
+std::vector<ImportMessage> MessagesInLineOrder(const ImportResult& result);
+
+// "1 question", "3 questions".
+std::string QuestionCount(std::size_t count);
 
 enum class BankFormat { Gift, Aiken };
 

@@ -3,8 +3,11 @@
 set(quorvel_core_sources
   answers_file.h answers_file.cpp
   answers_read.h answers_read.cpp
+  aiken.cpp
+  bank_common.h bank_common.cpp
   codepage.h codepage.cpp
   field_cipher.h field_cipher.cpp
+  gift.cpp
   info_file.h info_file.cpp
   instructions.h instructions.cpp
   interchange.h interchange.cpp

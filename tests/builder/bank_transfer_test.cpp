@@ -127,6 +127,27 @@ TEST_F(BankTransferTest, ImportListsWhatIsLeftOutThenTheNewTestHoldsTheQuestions
               "Which planet is the largest?");
 }
 
+TEST_F(BankTransferTest, OneQuestionIsCountedAsOneAndMessagesComeInLineOrder) {
+    const QString bank = dir.filePath("one.gift");
+    writeFile(bank, "[html]<b>Big</b>? {=Jupiter ~Mars}\n\nOpen? {=a\n\nArrow \xE2\x86\x92? {#1}\n");
+    FrmNewTest* form = importBank(bank);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("1 question of")) << reports[0].toStdString();
+    EXPECT_EQ(reportLines[0].join("|").toStdString(),
+              "line 1: the question text is HTML, its tags are kept as text|"
+              "line 3: the answers' \"{\" is never closed by \"}\"|"
+              "line 5: a character a test cannot hold became \"?\"|"
+              "line 5: skipped: numerical questions cannot be held by a test");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->findChild<QLabel*>("Label4")->text().contains("from 1 imported question."));
+
+    createTest(form, "One");
+    services.dialogs.saveAnswers.push_back(dir.filePath("one-copy.gift"));
+    item("mnuExport")->trigger();
+    EXPECT_EQ(services.dialogs.messages().last(),
+              QString("1 question was exported to %1.").arg(dir.filePath("one-copy.gift")));
+}
+
 TEST_F(BankTransferTest, ImportCancelledOrUnusableMakesNoTest) {
     // Cancel in the open dialog.
     item("mnuImport")->trigger();

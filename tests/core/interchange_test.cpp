@@ -103,6 +103,41 @@ TEST(GiftImport, ReadsEachFormATestHolds) {
          Multiple("a~b =c #d {e} f:g\nh \\i \\t", {"x=y", "~z"}, 0, "1:2"), {}},
         {"a choice holds a matching arrow beside a wrong one", "Flow? {=a -> b ~c}",
          Multiple("Flow?", {"a -> b", "c"}, 0), {}},
+        // Full credit is what "=" alone gives: learning platforms write every one-answer
+        // short-answer question so.
+        {"typed with full credit", "Largest planet? {=%100%Jupiter}", Typed("Largest planet?", "Jupiter"), {}},
+        {"typed with full credit as a decimal", "Largest planet? { = %100.00% Jupiter #Yes}",
+         Typed("Largest planet?", "Jupiter"),
+         {"line 1: the feedback on single answers was dropped, a test holds one explanation per question"}},
+        {"the right choice with full credit", "Giant? {~Mars =%100%Jupiter ~Venus}",
+         Multiple("Giant?", {"Mars", "Jupiter", "Venus"}, 1), {}},
+        {"a weight-like text after full credit", "Odd? {=%100%%50% off}", Typed("Odd?", "%50% off"), {}},
+        // Format tags go from answers and the explanation as from the question text.
+        {"[plain] and [markdown] on choices", "Colour? {=[plain]blue ~ [MARKDOWN]*red*}",
+         Multiple("Colour?", {"blue", "*red*"}, 0), {}},
+        {"tags on a typed answer and the explanation", "Sky? {=[moodle]blue####[plain]It scatters light.}",
+         Typed("Sky?", "blue", "It scatters light."), {}},
+        {"a tag after full credit", "Sky? {=%100%[plain]blue}", Typed("Sky?", "blue"), {}},
+        {"a tag on a true/false explanation", "Star? {T####[markdown]**Yes.**}", TrueFalse("Star?", true, "**Yes.**"),
+         {}},
+        {"[html] answers kept with a warning each", "[html]<i>Bold</i>? {=[html]<b>yes</b> ~no####[html]<i>So.</i>}",
+         Multiple("<i>Bold</i>?", {"<b>yes</b>", "no"}, 0, "<i>So.</i>"),
+         {"line 1: the question text is HTML, its tags are kept as text",
+          "line 1: choice 1 is HTML, its tags are kept as text",
+          "line 1: the explanation is HTML, its tags are kept as text"}},
+        {"a tag later in an answer is text", "Tag? {=a [plain] b}", Typed("Tag?", "a [plain] b"), {}},
+        // Missing-word questions: the answers' place in the text is a blank to fill.
+        {"missing word", "Grant is {~buried =entombed ~living} in Grant's tomb.",
+         Multiple("Grant is _____ in Grant's tomb.", {"buried", "entombed", "living"}, 1),
+         {"line 1: the answers stand inside the text (a missing-word question): their place is shown as \"_____\""}},
+        {"missing word before a full stop", "::M:: The Sun is a {=star ~planet}.",
+         Multiple("The Sun is a _____.", {"star", "planet"}, 0),
+         {"line 1: the answers stand inside the text (a missing-word question): their place is shown as \"_____\""}},
+        {"missing word first, escapes after", "{=Mars ~Venus} is red \\{really\\}.",
+         Multiple("_____ is red {really}.", {"Mars", "Venus"}, 0),
+         {"line 1: the answers stand inside the text (a missing-word question): their place is shown as \"_____\""}},
+        {"missing word typed", "The {=Sun} is a star.", Typed("The _____ is a star.", "Sun"),
+         {"line 1: the answers stand inside the text (a missing-word question): their place is shown as \"_____\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,11 +184,15 @@ TEST(GiftImport, SkipsFormsATestCannotHoldNamingLineAndReason) {
         {"Name a giant. {=Jupiter =Saturn}", "skipped: a typed question in a test accepts one answer, this one has 2"},
         {"Giant? {~%50%Jupiter ~%50%Saturn ~Mars}",
          "skipped: answers with weights (such as %50%) cannot be held by a test"},
-        {"Giant? {=%100%Jupiter ~Mars}", "skipped: answers with weights (such as %50%) cannot be held by a test"},
+        {"Giant? {=%50%Jupiter ~Mars}", "skipped: answers with weights (such as %50%) cannot be held by a test"},
+        {"Giant? {=%100%Jupiter ~%100%Mars}", "skipped: answers with weights (such as %50%) cannot be held by a test"},
+        {"Name one. {=%90%Jupiter}", "skipped: answers with weights (such as %50%) cannot be held by a test"},
+        {"Name one. {=%1000%Jupiter}", "skipped: answers with weights (such as %50%) cannot be held by a test"},
+        {"Name one. {=%100.5%Jupiter}", "skipped: answers with weights (such as %50%) cannot be held by a test"},
+        {"Name one. {=%100%Jupiter =%100%Saturn}",
+         "skipped: a typed question in a test accepts one answer, this one has 2"},
         {"Pick. {=a ~b ~c ~d ~e ~f}", "skipped: a test holds at most five choices, this question has 6"},
         {"Pick. {~a ~b}", "skipped: no answer is marked right with \"=\""},
-        {"The {=Sun ~Moon} is a star.",
-         "skipped: text after the answers (a missing-word question) cannot be held by a test"},
         {"Just a description.", "skipped: a description without answers cannot be held by a test"},
         {"::Title only:: {T}", "skipped: the question has no text"},
         {"Same? {=Mars ~Venus ~Mars}", "skipped: choices 1 and 3 are the same, a test cannot tell them apart"},
@@ -180,6 +219,12 @@ TEST(GiftImport, MalformedQuestionsAreErrorsAndTheRestIsRead) {
         {"Which? {Mars ~Venus}", "the answers must start with \"=\" or \"~\""},
         {"Which? {=Mars ~ ~Venus}", "choice 2 is empty"},
         {"Which? {= }", "the answer is empty"},
+        {"Which? {~=Mars ~Venus}",
+         "\"~=\" marks no answer: write \"=\" before the right answer and \"~\" before each wrong one"},
+        {"Which? {~Venus ~=Mars}",
+         "\"~=\" marks no answer: write \"=\" before the right answer and \"~\" before each wrong one"},
+        {"Two {=a ~b} blanks {=c ~d}.", "a \"{\" or \"}\" after the answers (write \\{ or \\} for the character)"},
+        {"Stray {=a ~b} here }", "a \"{\" or \"}\" after the answers (write \\{ or \\} for the character)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -245,6 +290,37 @@ TEST(BankImport, CharactersOutsideWindows1252BecomeQuestionMarksWithAWarning) {
         EXPECT_EQ(aiken.questions[0].choices[1], c.text);
         EXPECT_EQ(Described(aiken.warnings),
                   c.warned ? Texts{"line 3: a character a test cannot hold became \"?\""} : Texts{});
+    }
+}
+
+TEST(BankImport, LettersWrittenWithCombiningAccentsAreComposed) {
+    const struct {
+        std::string utf8;
+        std::string text;
+        bool warned;
+    } cases[] = {
+        {"caf" "e\xCC\x81", "caf\xE9", false},                               // acute
+        {"A\xCC\x80 E\xCC\x82 n\xCC\x83 o\xCC\x88", "\xC0 \xCA \xF1 \xF6", false},  // grave, circumflex, tilde, diaeresis
+        {"A\xCC\x8Angstr\xC3\xB6m", "\xC5ngstr\xF6m", false},              // ring beside a composed letter
+        {"Fran\xC3\xA7ois c\xCC\xA7" "a", "Fran\xE7ois \xE7" "a", false},          // cedilla
+        {"S\xCC\x8C s\xCC\x8C Z\xCC\x8C z\xCC\x8C Y\xCC\x88 y\xCC\x88", "\x8A \x9A \x8E \x9E \x9F \xFF", false},
+        {"q\xCC\x81", "q?", true},                                  // no such letter in Windows-1252
+        {"\xCC\x81" "e", "?e", true},                                   // an accent on nothing
+        {"e\xCC\x81\xCC\x81", "\xE9?", true},                          // a second accent stays alone
+        {"e \xCC\x81", "e ?", true},                                  // an accent after a blank
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const Texts warnings = c.warned ? Texts{"line 2: a character a test cannot hold became \"?\""} : Texts{};
+        const ImportResult gift = ImportGift("// first\n" + c.utf8 + " {=" + c.utf8 + "}");
+        ASSERT_EQ(gift.questions.size(), 1u);
+        EXPECT_EQ(gift.questions[0].question, c.text);
+        EXPECT_EQ(gift.questions[0].choices[0], c.text);
+        EXPECT_EQ(Described(gift.warnings), warnings);
+        const ImportResult aiken = ImportAiken("Q\nB) " + c.utf8 + "\nA) a\nB) " + c.utf8 + "\nANSWER: B\n");
+        ASSERT_EQ(aiken.questions.size(), 1u);
+        EXPECT_EQ(aiken.questions[0].question, "Q\nB) " + c.text);
+        EXPECT_EQ(aiken.questions[0].choices[1], c.text);
     }
 }
 
@@ -385,6 +461,27 @@ TEST(AikenImport, FaultyQuestionsAreErrorsNamingTheLineAndTheRestIsRead) {
     }
 }
 
+TEST(AikenImport, ChoicesWithoutABlankAfterTheLetterAreRead) {
+    const struct {
+        std::string source;
+        QuestionValues expected;
+    } cases[] = {
+        {"Red?\nA)Mars\nB.Venus\nC) Earth\nANSWER: A", Multiple("Red?", {"Mars", "Venus", "Earth"}, 0)},
+        {"Red?\nA.Mars\nB)Venus\nANSWER: B", Multiple("Red?", {"Mars", "Venus"}, 1)},
+        {"Year?\nA)A.D. 79\nB)79 B.C.\nANSWER: A", Multiple("Year?", {"A.D. 79", "79 B.C."}, 0)},
+        // A line that starts like an abbreviation is text, not choice A.
+        {"A.D. 79: which town was buried?\nA) Pompeii\nB) Rome\nANSWER: A",
+         Multiple("A.D. 79: which town was buried?", {"Pompeii", "Rome"}, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const ImportResult r = ImportAiken(c.source);
+        EXPECT_EQ(Show(r.questions), Texts{Show(c.expected)});
+        EXPECT_TRUE(r.warnings.empty());
+        EXPECT_TRUE(r.errors.empty());
+    }
+}
+
 TEST(AikenImport, AQuestionRunningIntoTheNextLacksItsAnswerButTheNextIsRead) {
     const ImportResult r = ImportAiken("First?\nA) a\nB) b\nSecond?\nA) x\nB) y\nANSWER: A\n");
     EXPECT_EQ(Show(r.questions), Texts{Show(Multiple("Second?", {"x", "y"}, 0))});
@@ -504,6 +601,11 @@ std::vector<QuestionValues> TestQuestions() {
         TrueFalse("Planets?", false),
         Typed("Name?", "Milky Way", "Our galaxy."),
         Typed("T?", "T"),
+        Multiple("Tag-like texts?", {"[plain]a", "[HTML]<b>b</b>"}, 0, "[markdown]*why*"),
+        Typed("Tag-like answer?", "[moodle] x", "[html] y"),
+        Multiple("Blank _____ in the text?", {"_____", "x"}, 1),
+        Typed("Weight-like answer?", "%50% off"),
+        Multiple("Weight-like right choice?", {"a", "%100%b"}, 1),
     };
 }
 
@@ -617,6 +719,36 @@ TEST(BankFormats, ChosenByTheFileExtension) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(BankFormatForPath(c.path), c.format);
     }
+}
+
+TEST(BankFormats, MessagesComeInLineOrder) {
+    // A line's "?" is found as the bank is read, before the questions above it are.
+    const ImportResult gift = ImportGift("[html]<b>Bold</b>? {T}\n\nOpen? {=a\n\nArrow \xE2\x86\x92? {T}\n");
+    EXPECT_EQ(Described(gift.warnings), (Texts{"line 1: the question text is HTML, its tags are kept as text",
+                                               "line 5: a character a test cannot hold became \"?\""}));
+    const auto both = [](const ImportResult& r) {
+        Texts out;
+        for (const ImportMessage& m : MessagesInLineOrder(r))
+            out.push_back((m.warning ? "warning " : "error ") + DescribeMessage(m.message));
+        return out;
+    };
+    EXPECT_EQ(both(gift), (Texts{"warning line 1: the question text is HTML, its tags are kept as text",
+                                 "error line 3: the answers' \"{\" is never closed by \"}\"",
+                                 "warning line 5: a character a test cannot hold became \"?\""}));
+
+    // Messages tied to no line stay first, and the counts of those left out last.
+    ImportResult many;
+    many.warnings = {{0, "the bank is not UTF-8"}, {2, "w2"}, {7, "w7"}, {0, "... and 3 more warnings"}};
+    many.errors = {{1, "e1"}, {7, "e7"}, {9, "e9"}, {0, "... and 2 more errors"}};
+    EXPECT_EQ(both(many), (Texts{"warning the bank is not UTF-8", "error line 1: e1", "warning line 2: w2",
+                                 "error line 7: e7", "warning line 7: w7", "error line 9: e9",
+                                 "error ... and 2 more errors", "warning ... and 3 more warnings"}));
+}
+
+TEST(BankFormats, QuestionCountsAreWorded) {
+    EXPECT_EQ(QuestionCount(0), "0 questions");
+    EXPECT_EQ(QuestionCount(1), "1 question");
+    EXPECT_EQ(QuestionCount(2), "2 questions");
 }
 
 TEST(BankFormats, MessagesNameTheirLine) {

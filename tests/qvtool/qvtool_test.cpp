@@ -237,6 +237,21 @@ TEST(QvtoolImport, ProblemsInTheBankAndWrongCommandLines) {
     }
 }
 
+TEST(QvtoolImport, MessagesComeInLineOrderAndTheCountIsWorded) {
+    TempFolder folder;
+    const std::string bank = folder / "mixed.txt";
+    WriteRawBytes(bank, "Which is red?\nA) Mars\nB) V\xE2\x86\x92nus\nANSWER: A\n\n"
+                        "Broken?\nA) a\nANSWER: Z\n\n"
+                        "Arrow \xE2\x86\x92?\nA) a\nANSWER: A\n");
+    const Outcome made = Qvtool({"import", bank, "-o", folder / "Mixed.tst", "--password", "x"});
+    EXPECT_EQ(made.exitCode, 1);
+    EXPECT_EQ(made.err, bank + ":3: warning: a character a test cannot hold became \"?\"\n" +
+                            bank + ":8: the answer Z is not among the choices\n" +
+                            bank + ":10: the question has one choice, a test needs at least two\n" +
+                            bank + ":10: warning: a character a test cannot hold became \"?\"\n" +
+                            folder / "Mixed.tst" + ": 1 question\n");
+}
+
 TEST(QvtoolTests, TheSampleTestsAreShownCheckedAndExported) {
     for (const char* name : {"World Capitals", "Science Basics"}) {
         const std::string test = kSamples + "/" + name + ".tst";
