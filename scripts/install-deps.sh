@@ -6,12 +6,14 @@
 # `install-deps.sh package` adds the tools that build and check the Debian package.
 set -euo pipefail
 
+# xmllint (libxml2-utils) checks the QTI packages the tests write against their schemas.
 # The charts library's CMake files need those of Qt's OpenGL module, which its package
 # does not pull in.
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libgtest-dev libbenchmark-dev libcli11-dev libfontconfig-dev
+  libgtest-dev libbenchmark-dev libcli11-dev libfontconfig-dev libpugixml-dev libzip-dev
+  libxml2-utils
   fontconfig fonts-dejavu-core
 )
 if [ "${1:-}" = fuzz ]; then

@@ -56,17 +56,46 @@ std::optional<BankFormat> BankFormatForPath(const std::string& path) {
     const std::string extension = ToUpperAscii(name.substr(dot));
     if (extension == ".GIFT") return BankFormat::Gift;
     if (extension == ".TXT" || extension == ".AIKEN") return BankFormat::Aiken;
+    if (extension == ".XML") return BankFormat::MoodleXml;
     return std::nullopt;
 }
 
-ImportResult ImportBank(BankFormat format, std::string_view utf8, const ImportOptions& options) {
-    return format == BankFormat::Gift ? ImportGift(utf8, options) : ImportAiken(utf8, options);
+std::optional<BankFormat> BankFormatNamed(std::string_view name) {
+    if (name == "gift") return BankFormat::Gift;
+    if (name == "aiken") return BankFormat::Aiken;
+    if (name == "moodle") return BankFormat::MoodleXml;
+    if (name == "qti12") return BankFormat::Qti12;
+    if (name == "qti21") return BankFormat::Qti21;
+    return std::nullopt;
+}
+
+bool CanImportBank(BankFormat format) {
+    return format == BankFormat::Gift || format == BankFormat::Aiken || format == BankFormat::MoodleXml;
+}
+
+ImportResult ImportBank(BankFormat format, std::string_view bytes, const ImportOptions& options) {
+    switch (format) {
+    case BankFormat::Gift: return ImportGift(bytes, options);
+    case BankFormat::Aiken: return ImportAiken(bytes, options);
+    case BankFormat::MoodleXml: return ImportMoodleXml(bytes, options);
+    case BankFormat::Qti12:
+    case BankFormat::Qti21: break;
+    }
+    ImportResult refused;
+    refused.errors.push_back({0, "questions are not read from QTI packages"});
+    return refused;
 }
 
 std::string ExportBank(BankFormat format, const std::vector<QuestionValues>& questions,
-                       std::vector<BankMessage>* warnings, std::size_t* written) {
-    return format == BankFormat::Gift ? ExportGift(questions, warnings, written)
-                                      : ExportAiken(questions, warnings, written);
+                       std::vector<BankMessage>* warnings, std::size_t* written, const ExportOptions& options) {
+    switch (format) {
+    case BankFormat::Gift: return ExportGift(questions, warnings, written);
+    case BankFormat::Aiken: return ExportAiken(questions, warnings, written);
+    case BankFormat::MoodleXml: return ExportMoodleXml(questions, warnings, written);
+    case BankFormat::Qti12: return ExportQti12(questions, options, warnings, written);
+    case BankFormat::Qti21: return ExportQti21(questions, options, warnings, written);
+    }
+    return {};
 }
 
 bool SameQuestion(const QuestionValues& a, const QuestionValues& b) {

@@ -1,5 +1,5 @@
-// Question banks in the plain-text formats of learning platforms, GIFT and Aiken:
-// reading them into questions and writing questions out as them.
+// Question banks in the formats of learning platforms: GIFT and Aiken (plain text) and
+// Moodle XML read and written; QTI 1.2 and QTI 2.1 content packages (zip) written.
 //
 // Bank files are UTF-8 (or, from old editors, Windows-1252); questions hold file text
 // (Windows-1252). A letter written as a base letter and a combining accent becomes the
@@ -50,17 +50,34 @@ std::vector<ImportMessage> MessagesInLineOrder(const ImportResult& result);
 // "1 question", "3 questions".
 std::string QuestionCount(std::size_t count);
 
-enum class BankFormat { Gift, Aiken };
+enum class BankFormat { Gift, Aiken, MoodleXml, Qti12, Qti21 };
 
-// ".gift" -> Gift; ".txt" / ".aiken" -> Aiken (case-insensitive); nothing otherwise.
+// ".gift" -> Gift; ".txt" / ".aiken" -> Aiken; ".xml" -> MoodleXml (case-insensitive);
+// nothing otherwise (a ".zip" package needs its format named).
 std::optional<BankFormat> BankFormatForPath(const std::string& path);
+
+// "gift", "aiken", "moodle", "qti12", "qti21" -> the format; nothing otherwise.
+std::optional<BankFormat> BankFormatNamed(std::string_view name);
+
+// Whether questions are read from the format: GIFT, Aiken and Moodle XML. QTI packages
+// are only written.
+bool CanImportBank(BankFormat format);
 
 // Reads a bank (UTF-8, with or without a byte-order mark, CR LF or LF line ends; a bank
 // that is not UTF-8 is read as Windows-1252 with a warning, and UTF-16 is refused).
 // Questions a test cannot hold are skipped, each with a warning naming its line.
 ImportResult ImportGift(std::string_view bytes, const ImportOptions& options = {});
 ImportResult ImportAiken(std::string_view bytes, const ImportOptions& options = {});
-ImportResult ImportBank(BankFormat format, std::string_view utf8, const ImportOptions& options = {});
+// Moodle XML: messages name the line of the <question> element they are about.
+ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& options = {});
+// A format CanImportBank refuses gives an error and no question.
+ImportResult ImportBank(BankFormat format, std::string_view bytes, const ImportOptions& options = {});
+
+// What a package says of the test as a whole, besides its questions.
+struct ExportOptions {
+    std::string title;            // the test's name (UTF-8): the assessment's title
+    bool shuffleChoices = true;   // multiple choice shown in a random order (the test's setting)
+};
 
 // UTF-8 text (LF line ends) of the questions; questions the format cannot hold are
 // left out, each with a warning naming its number (line = 0, text like "question 3: ...").
@@ -71,8 +88,17 @@ std::string ExportGift(const std::vector<QuestionValues>& questions, std::vector
                        std::size_t* written = nullptr);
 std::string ExportAiken(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr,
                         std::size_t* written = nullptr);
+// Moodle XML (UTF-8 text).
+std::string ExportMoodleXml(const std::vector<QuestionValues>& questions,
+                            std::vector<BankMessage>* warnings = nullptr, std::size_t* written = nullptr);
+// The bytes of a zip file: an IMS content package holding one QTI assessment.
+std::string ExportQti12(const std::vector<QuestionValues>& questions, const ExportOptions& options,
+                        std::vector<BankMessage>* warnings = nullptr, std::size_t* written = nullptr);
+std::string ExportQti21(const std::vector<QuestionValues>& questions, const ExportOptions& options,
+                        std::vector<BankMessage>* warnings = nullptr, std::size_t* written = nullptr);
 std::string ExportBank(BankFormat format, const std::vector<QuestionValues>& questions,
-                       std::vector<BankMessage>* warnings = nullptr, std::size_t* written = nullptr);
+                       std::vector<BankMessage>* warnings = nullptr, std::size_t* written = nullptr,
+                       const ExportOptions& options = {});
 
 // True when every value of the two questions is the same (number included).
 bool SameQuestion(const QuestionValues& a, const QuestionValues& b);

@@ -13,9 +13,11 @@ set(quorvel_core_sources
   interchange.h interchange.cpp
   io_status.h io_status.cpp
   item_stats.h item_stats.cpp
+  moodle_xml.cpp
   new_file.h new_file.cpp
   paths.h paths.cpp
   properties_changes.h properties_changes.cpp
+  qti.cpp
   question.h question.cpp
   score_log.h score_log.cpp
   score_results.h score_results.cpp
