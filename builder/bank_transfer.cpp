@@ -12,9 +12,69 @@
 namespace quorvel::builder {
 
 const char* const kBankOpenFilter =
-    "Question banks (*.gift *.txt *.aiken);;GIFT question banks (*.gift);;"
-    "Aiken question banks (*.txt *.aiken);;All files (*)";
-const char* const kBankSaveFilter = "GIFT question banks (*.gift);;Aiken question banks (*.txt)";
+    "Question banks (*.gift *.txt *.aiken *.xml);;GIFT question banks (*.gift);;"
+    "Aiken question banks (*.txt *.aiken);;Moodle XML question banks (*.xml);;All files (*)";
+
+namespace {
+
+// The save dialog's filters, one a format, in the order offered.
+struct SaveFilter {
+    BankFormat format;
+    const char* filter;
+    const char* extension;
+};
+constexpr SaveFilter kSaveFilters[] = {
+    {BankFormat::Gift, "GIFT question banks (*.gift)", ".gift"},
+    {BankFormat::Aiken, "Aiken question banks (*.txt)", ".txt"},
+    {BankFormat::MoodleXml, "Moodle XML question banks (*.xml)", ".xml"},
+    {BankFormat::Qti12, "QTI 1.2 packages: Canvas, Blackboard, D2L (*.zip)", ".zip"},
+    {BankFormat::Qti21, "QTI 2.1 packages (*.zip)", ".zip"},
+};
+
+const SaveFilter& SaveFilterNamed(const QString& filter) {
+    for (const SaveFilter& f : kSaveFilters)
+        if (filter == QLatin1String(f.filter)) return f;
+    return kSaveFilters[0];
+}
+
+}  // namespace
+
+QString BankSaveFilter() {
+    QStringList filters;
+    for (const SaveFilter& f : kSaveFilters) filters << QString::fromLatin1(f.filter);
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString SaveFilterFor(BankFormat format) {
+    for (const SaveFilter& f : kSaveFilters)
+        if (f.format == format) return QString::fromLatin1(f.filter);
+    return QString::fromLatin1(kSaveFilters[0].filter);
+}
+
+QString ExtensionFor(BankFormat format) {
+    for (const SaveFilter& f : kSaveFilters)
+        if (f.format == format) return QString::fromLatin1(f.extension);
+    return QString::fromLatin1(kSaveFilters[0].extension);
+}
+
+ExportTarget ExportTargetFor(const QString& chosenPath, const QString& chosenFilter,
+                             const QString& proposedFilter) {
+    const SaveFilter& filter = SaveFilterNamed(chosenFilter);
+    const bool zip = chosenPath.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
+    const auto named = BankFormatForPath(ui::ToPath(chosenPath));
+    if (chosenFilter != proposedFilter) {
+        const bool otherFormat = (named && *named != filter.format) ||
+                                 (zip && filter.format != BankFormat::Qti12 && filter.format != BankFormat::Qti21);
+        const bool hasOwn = (named && *named == filter.format) || (zip && !otherFormat);
+        if (hasOwn) return {chosenPath, filter.format};
+        QString path = chosenPath;
+        if (otherFormat) path.truncate(path.lastIndexOf(QLatin1Char('.')));
+        return {path + QLatin1String(filter.extension), filter.format};
+    }
+    if (named) return {chosenPath, *named};
+    if (zip) return {chosenPath, filter.format == BankFormat::Qti21 ? BankFormat::Qti21 : BankFormat::Qti12};
+    return {chosenPath + QLatin1String(filter.extension), filter.format};
+}
 
 namespace {
 
@@ -32,8 +92,8 @@ BankImport ImportBankFile(const QString& path) {
     const std::string file = ui::ToPath(path);
     const auto format = BankFormatForPath(file);
     if (!format) {
-        result.failure = QStringLiteral("%1\nis not a question bank: its name ends in none of .gift (GIFT), "
-                                        ".txt and .aiken (Aiken).").arg(path);
+        result.failure = QStringLiteral("%1\nis not a question bank: its name does not end in .gift (GIFT), "
+                                        ".txt or .aiken (Aiken), or .xml (Moodle XML).").arg(path);
         return result;
     }
     std::string text;
@@ -73,11 +133,7 @@ IoStatus AddImportedQuestions(const std::string& testPath, const std::vector<Que
     return WriteWholeTestFile(testPath, records, true);
 }
 
-QString BankPathWithExtension(const QString& bankPath) {
-    return BankFormatForPath(ui::ToPath(bankPath)) ? bankPath : bankPath + QStringLiteral(".gift");
-}
-
-BankExport ExportTestToBank(const std::string& testPath, const QString& bankPath) {
+BankExport ExportTestToBank(const std::string& testPath, const QString& bankPath, BankFormat format) {
     BankExport result;
     TestContents contents;
     if (IoStatus st = ReadTestContents(testPath, &contents); !st) {
@@ -88,10 +144,12 @@ BankExport ExportTestToBank(const std::string& testPath, const QString& bankPath
     const std::vector<QuestionValues> questions = BankableQuestions(contents, &leftOut);
     for (const TestProblem& p : leftOut) result.messages << QString::fromStdString(p.text);
     const std::string file = ui::ToPath(bankPath);
-    const BankFormat format = BankFormatForPath(file).value_or(BankFormat::Gift);
+    ExportOptions options;
+    options.title = TestNameOf(FileNameOf(testPath));
+    options.shuffleChoices = contents.header.ShuffleAnswers != 0;
     std::vector<BankMessage> warnings;
     std::size_t written = 0;
-    const std::string text = ExportBank(format, questions, &warnings, &written);
+    const std::string text = ExportBank(format, questions, &warnings, &written, options);
     AddMessages(warnings, &result.messages);
     if (IoStatus st = WriteWholeFile(file, text); !st) {
         result.failure = QStringLiteral("The question bank could not be written.\n%1")

@@ -557,15 +557,21 @@ void MDIForm1::exportTest() {
         dialogs.message(this, QStringLiteral("Open a test first: the open test is the one exported."));
         return;
     }
-    const QString proposed = ui::FromPath(WithExtension(test, ".gift"));
-    const QString chosen = dialogs.saveFileName(this, QStringLiteral("Export Test"), proposed, kBankSaveFilter);
+    // The format of the last export is proposed again.
+    const QString proposed = ui::FromPath(WithExtension(test, ui::ToPath(ExtensionFor(exportFormat_))));
+    const QString proposedFilter = SaveFilterFor(exportFormat_);
+    QString filter = proposedFilter;
+    const QString chosen =
+        dialogs.saveFileName(this, QStringLiteral("Export Test"), proposed, BankSaveFilter(), &filter);
     if (chosen.isEmpty()) return;
-    const QString bank = BankPathWithExtension(chosen);
-    const BankExport exported = ExportTestToBank(test, bank);
+    const ExportTarget target = ExportTargetFor(chosen, filter, proposedFilter);
+    const QString& bank = target.path;
+    const BankExport exported = ExportTestToBank(test, bank, target.format);
     if (!exported.failure.isEmpty()) {
         dialogs.message(this, exported.failure);
         return;
     }
+    exportFormat_ = target.format;
     const QString summary = QStringLiteral("%1 %2 exported to %3.")
                                 .arg(QString::fromStdString(QuestionCount(exported.count)))
                                 .arg(exported.count == 1 ? QStringLiteral("was") : QStringLiteral("were"))

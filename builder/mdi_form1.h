@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "interchange.h"
 #include "open_test.h"
 #include "startup_paths.h"
 
@@ -205,6 +206,7 @@ private:
 
     StartupPaths paths_;
     std::string testAtHand_;
+    BankFormat exportFormat_ = BankFormat::Gift;  // the last export's, proposed again
     QPointer<FrmPrintSetup> printSetup_;
     QPointer<FrmLog> logViewer_;
     QPointer<FrmStatistics> statistics_;

@@ -74,12 +74,6 @@ bool WriteOutput(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-std::optional<BankFormat> FormatNamed(const std::string& name) {
-    if (name == "gift") return BankFormat::Gift;
-    if (name == "aiken") return BankFormat::Aiken;
-    return std::nullopt;
-}
-
 // The password typed at the terminal, not shown; nothing when there is no terminal.
 // The terminal's settings while the password is typed without echo, put back if a
 // signal ends or stops the program meanwhile.
@@ -182,9 +176,11 @@ void ReportAll(const std::string& file, const std::vector<BankMessage>& messages
 
 int RunImport(const ImportCommand& command) {
     std::optional<BankFormat> format =
-        command.format.empty() ? BankFormatForPath(command.bank) : FormatNamed(command.format);
-    if (!format) {
-        Report(command.bank, 0, "give --format gift or --format aiken (the name does not tell)");
+        command.format.empty() ? BankFormatForPath(command.bank) : BankFormatNamed(command.format);
+    if (!format || !CanImportBank(*format)) {
+        Report(command.bank, 0,
+               format ? "questions are not read from QTI packages: import a GIFT, Aiken or Moodle XML bank"
+                      : "give --format gift, --format aiken or --format moodle (the name does not tell)");
         return kUsage;
     }
     const std::optional<std::string> testPath =
@@ -284,9 +280,17 @@ bool ReadTest(const std::string& path, TestContents* test) {
 }  // namespace
 
 int RunExport(const std::string& test, const std::string& format, const std::string& output) {
-    std::optional<BankFormat> chosen = format.empty() ? BankFormatForPath(output) : FormatNamed(format);
+    std::optional<BankFormat> chosen = format.empty() ? BankFormatForPath(output) : BankFormatNamed(format);
     if (!chosen) {
-        Report(output.empty() ? test : output, 0, "give --format gift or --format aiken");
+        const bool package = ToUpperAscii(output.substr(output.size() < 4 ? 0 : output.size() - 4)) == ".ZIP";
+        Report(output.empty() ? test : output, 0,
+               package ? "give --format qti12 or --format qti21 (a .zip package may be either)"
+                       : "give --format gift, aiken, moodle, qti12 or qti21");
+        return kUsage;
+    }
+    const bool package = *chosen == BankFormat::Qti12 || *chosen == BankFormat::Qti21;
+    if (package && (output.empty() || output == "-") && ::isatty(STDOUT_FILENO)) {
+        Report(test, 0, "a QTI package is a zip file: give -o PACKAGE.zip");
         return kUsage;
     }
     TestContents contents;
@@ -294,8 +298,11 @@ int RunExport(const std::string& test, const std::string& format, const std::str
     std::vector<TestProblem> leftOut;
     const std::vector<QuestionValues> questions = BankableQuestions(contents, &leftOut);
     for (const TestProblem& p : leftOut) Report(test, p.record, p.text);
+    ExportOptions options;
+    options.title = TestNameOf(FileNameOf(test));
+    options.shuffleChoices = contents.header.ShuffleAnswers != 0;
     std::vector<BankMessage> warnings;
-    const std::string text = ExportBank(*chosen, questions, &warnings);
+    const std::string text = ExportBank(*chosen, questions, &warnings, nullptr, options);
     ReportAll(test, warnings, "warning: ");
     if (!WriteOutput(output, text)) return kInputProblems;
     return leftOut.empty() ? kSuccess : kInputProblems;

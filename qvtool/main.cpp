@@ -18,15 +18,17 @@ int main(int argc, char** argv) {
                  "qvtool"};
     app.set_version_flag("--version", std::string("qvtool ") + QUORVEL_VERSION);
     app.require_subcommand(1);
-    const auto formats = CLI::IsMember({"gift", "aiken"});
+    const auto bankFormats = CLI::IsMember({"gift", "aiken", "moodle"});
+    const auto exportFormats = CLI::IsMember({"gift", "aiken", "moodle", "qti12", "qti21"});
 
     ImportCommand import;
-    CLI::App* importCmd = app.add_subcommand("import", "Make a new test from a GIFT or Aiken question bank.");
-    importCmd->add_option("bank", import.bank, "The bank: NAME.gift (GIFT) or NAME.txt (Aiken); - reads standard input")
+    CLI::App* importCmd = app.add_subcommand("import", "Make a new test from a GIFT, Aiken or Moodle XML question bank.");
+    importCmd->add_option("bank", import.bank, "The bank: NAME.gift (GIFT), NAME.txt (Aiken) or NAME.xml (Moodle XML); - reads standard input")
         ->required();
     importCmd->add_option("-o,--output", import.output, "The new test (TEST.tst), a folder to put it in, or - for standard output")
         ->required();
-    importCmd->add_option("--format", import.format, "The bank's format, when its name does not tell")->check(formats);
+    importCmd->add_option("--format", import.format, "gift, aiken or moodle, when the bank's name does not tell")
+        ->check(bankFormats);
     importCmd->add_option("--name", import.name, "The test's name, when --output is a folder");
     importCmd->add_option("--owner", import.owner, "The test's owner (default: your login name)");
     CLI::Option* passwordOption =
@@ -36,10 +38,13 @@ int main(int argc, char** argv) {
     importCmd->add_flag("--force", import.force, "Replace an existing test");
 
     std::string exportTest, exportFormat, exportOutput;
-    CLI::App* exportCmd = app.add_subcommand("export", "Write a test's questions as a GIFT or Aiken bank.");
+    CLI::App* exportCmd = app.add_subcommand("export", "Write a test's questions as a GIFT, Aiken or Moodle XML bank, or as a QTI 1.2 or 2.1 package.");
     exportCmd->add_option("test", exportTest, "The test (TEST.tst)")->required();
-    exportCmd->add_option("--format", exportFormat, "gift or aiken (default: from the output's name)")->check(formats);
-    exportCmd->add_option("-o,--output", exportOutput, "The bank to write (default or -: standard output)");
+    exportCmd->add_option("--format", exportFormat,
+                          "gift, aiken, moodle, qti12 or qti21 (default: from the output's name: .gift, .txt, .xml; "
+                          "a .zip needs the format)")
+        ->check(exportFormats);
+    exportCmd->add_option("-o,--output", exportOutput, "The bank or package to write (default or -: standard output)");
 
     std::string showTest;
     CLI::App* showCmd = app.add_subcommand("show", "Show a test's settings in words and every question, deciphered.");

@@ -86,8 +86,8 @@ public:
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
-                         const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+                         const QString& filter, QString* selectedFilter) override {
+        return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter, selectedFilter);
     }
 
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,

@@ -42,9 +42,11 @@ public:
     virtual std::optional<QString> inputText(QWidget* parent, const QString& prompt,
                                              const QString& title, const QString& defaultText,
                                              const QPoint& topLeft) = 0;
-    // A save dialog proposing `proposedPath`; an empty result means cancelled.
-    virtual QString saveFileName(QWidget* parent, const QString& caption,
-                                 const QString& proposedPath, const QString& filter) = 0;
+    // A save dialog proposing `proposedPath`; an empty result means cancelled. With
+    // `selectedFilter`, the dialog starts on the filter it names (when it is one of
+    // `filter`'s) and sets it to the filter chosen.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
+                                 const QString& filter, QString* selectedFilter = nullptr) = 0;
     // An open dialog starting in `folder`; an empty result means cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;

@@ -61,8 +61,13 @@ QString ScriptedDialogs::fileDialog(const QString& kind, const QString& caption,
 }
 
 QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString& proposedPath,
-                                      const QString& filter) {
-    return fileDialog(QStringLiteral("save"), caption, proposedPath, filter, saveAnswers);
+                                      const QString& filter, QString* selectedFilter) {
+    const QString answer = fileDialog(QStringLiteral("save"), caption, proposedPath, filter, saveAnswers);
+    if (!answer.isEmpty() && !saveFilterAnswers.empty()) {
+        if (selectedFilter) *selectedFilter = saveFilterAnswers.front();
+        saveFilterAnswers.pop_front();
+    }
+    return answer;
 }
 
 QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString& folder,

@@ -36,6 +36,9 @@ public:
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> saveAnswers;
+    // The filter each answered save dialog reports as chosen, in turn; when none is left,
+    // the filter the dialog was handed stays.
+    std::deque<QString> saveFilterAnswers;
     std::deque<QString> openAnswers;
     std::deque<QString> folderAnswers;
     std::function<void(const Shown&)> onShow;
@@ -47,7 +50,7 @@ public:
     std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title,
                                      const QString& defaultText, const QPoint& topLeft) override;
     QString saveFileName(QWidget*, const QString& caption, const QString& proposedPath,
-                         const QString& filter) override;
+                         const QString& filter, QString* selectedFilter = nullptr) override;
     QString openFileName(QWidget*, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QString folderName(QWidget*, const QString& caption, const QString& folder) override;

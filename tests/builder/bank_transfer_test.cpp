@@ -195,3 +195,61 @@ TEST_F(BankTransferTest, ExportWritesTheOpenTestAsABank) {
     EXPECT_TRUE(reports.last().startsWith("2 questions were exported")) << reports.last().toStdString();
     EXPECT_FALSE(reportLines.last().isEmpty());
 }
+
+TEST(ExportTarget, TheFilterPickedOrTheNameTellsTheFormat) {
+    const QString gift = SaveFilterFor(BankFormat::Gift);
+    const QString moodle = SaveFilterFor(BankFormat::MoodleXml);
+    const QString qti12 = SaveFilterFor(BankFormat::Qti12);
+    const QString qti21 = SaveFilterFor(BankFormat::Qti21);
+    struct Case {
+        const char* chosen;
+        QString filter;
+        QString proposed;
+        const char* path;
+        BankFormat format;
+    } const cases[] = {
+        // The proposed filter left as it was: the name tells.
+        {"/b/a.txt", gift, gift, "/b/a.txt", BankFormat::Aiken},
+        {"/b/a.XML", gift, gift, "/b/a.XML", BankFormat::MoodleXml},
+        {"/b/a", gift, gift, "/b/a.gift", BankFormat::Gift},
+        {"/b/a.zip", gift, gift, "/b/a.zip", BankFormat::Qti12},
+        {"/b/a.zip", qti21, qti21, "/b/a.zip", BankFormat::Qti21},
+        {"/b/a.v2", moodle, moodle, "/b/a.v2.xml", BankFormat::MoodleXml},
+        // A filter picked: it tells, and the name follows it.
+        {"/b/a.gift", moodle, gift, "/b/a.xml", BankFormat::MoodleXml},
+        {"/b/a", qti21, gift, "/b/a.zip", BankFormat::Qti21},
+        {"/b/a.zip", qti21, qti12, "/b/a.zip", BankFormat::Qti21},
+        {"/b/a.zip", gift, qti12, "/b/a.gift", BankFormat::Gift},
+        {"/b/a.xml", qti12, gift, "/b/a.zip", BankFormat::Qti12},
+        {"/b/notes.v2", qti12, gift, "/b/notes.v2.zip", BankFormat::Qti12},
+    };
+    for (const Case& c : cases) {
+        const ExportTarget target = ExportTargetFor(c.chosen, c.filter, c.proposed);
+        EXPECT_EQ(target.path, c.path) << c.chosen << " " << c.filter.toStdString();
+        EXPECT_EQ(target.format, c.format) << c.chosen << " " << c.filter.toStdString();
+    }
+}
+
+TEST_F(BankTransferTest, ExportAsAPackageByItsFilterThenProposedAgain) {
+    createTest(importBank(bankPath()), "Solar");
+    QDir(dir.path()).mkpath("out");
+    services.dialogs.shown.clear();
+    services.dialogs.saveAnswers.push_back(dir.filePath("out/solar"));
+    services.dialogs.saveFilterAnswers.push_back(SaveFilterFor(BankFormat::Qti21));
+    item("mnuExport")->trigger();
+    EXPECT_EQ(services.dialogs.shown[0].title, BankSaveFilter());
+    for (BankFormat f : {BankFormat::Gift, BankFormat::Aiken, BankFormat::MoodleXml, BankFormat::Qti12,
+                         BankFormat::Qti21})
+        EXPECT_TRUE(BankSaveFilter().contains(SaveFilterFor(f)));
+    EXPECT_EQ(services.dialogs.messages().last(),
+              QString("2 questions were exported to %1.").arg(dir.filePath("out/solar.zip")));
+    QFile written(dir.filePath("out/solar.zip"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("PK\x03\x04")) << "a zip file";
+
+    // The next export proposes the same format.
+    services.dialogs.shown.clear();
+    item("mnuExport")->trigger();  // cancelled
+    ASSERT_EQ(services.dialogs.shown.size(), 1u);
+    EXPECT_EQ(services.dialogs.shown[0].defaultText, dir.filePath("tests/Solar.zip"));
+}

@@ -208,6 +208,9 @@ TEST(QvtoolImport, ProblemsInTheBankAndWrongCommandLines) {
         {{"import", folder / "bank.doc", "-o", folder / "a.tst", "--password", "x"}, 2},
         {{"import", folder / "missing.gift", "-o", folder / "a.tst", "--password", "x"}, 1},
         {{"export", kSamples + "/World Capitals.tst"}, 2},  // no format
+        {{"export", kSamples + "/World Capitals.tst", "-o", folder / "w.zip"}, 2},  // a package needs its format
+        {{"export", kSamples + "/World Capitals.tst", "--format", "qti"}, 2},       // no such format
+        {{"import", folder / "w.zip", "-o", folder / "a.tst", "--format", "qti21", "--password", "x"}, 2},
         {{"show", folder / "missing.tst"}, 1},
         {{"results", folder / "missing"}, 1},
         {{"answers"}, 2},                                // no files
@@ -264,6 +267,36 @@ TEST(QvtoolTests, TheSampleTestsAreShownCheckedAndExported) {
         EXPECT_EQ(exported.exitCode, 0) << exported.err;
         EXPECT_FALSE(ImportGift(exported.out).questions.empty());
     }
+}
+
+TEST(QvtoolTests, ATestGoesOutInEveryFormatAndComesBackFromMoodleXml) {
+    TempFolder folder;
+    const std::string test = kSamples + "/World Capitals.tst";
+    const std::vector<QuestionValues> sample = QuestionsOf(test);
+    ASSERT_FALSE(sample.empty());
+    const std::pair<const char*, const char*> formats[] = {
+        {"gift", "w.gift"}, {"aiken", "w.txt"}, {"moodle", "w.xml"}, {"qti12", "w12.zip"}, {"qti21", "w21.zip"}};
+    for (const auto& [format, name] : formats) {
+        const std::string out = folder / name;
+        const Outcome exported = Qvtool({"export", test, "--format", format, "-o", out});
+        EXPECT_EQ(exported.exitCode, 0) << format << exported.err;
+        const std::string bytes = RawBytes(out);
+        if (Contains(name, ".zip")) {
+            EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04") << format;
+        } else {
+            EXPECT_EQ(Qvtool({"export", test, "-o", out + ".again" + (name + 1)}).exitCode, 0)
+                << format << ": the name tells the format";
+            EXPECT_EQ(RawBytes(out + ".again" + (name + 1)), bytes) << format;
+        }
+    }
+    const Outcome imported = Qvtool({"import", folder / "w.xml", "-o", folder / "Back.tst", "--password", "x"});
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.err, folder / "Back.tst" + ": " + QuestionCount(sample.size()) + "\n");
+    // As the GIFT bank brings it back: each bank holds the choices in order, without gaps.
+    const std::vector<QuestionValues> viaGift = ImportGift(RawBytes(folder / "w.gift")).questions;
+    const std::vector<QuestionValues> back = QuestionsOf(folder / "Back.tst");
+    ASSERT_EQ(back.size(), viaGift.size());
+    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_TRUE(SameQuestion(back[i], viaGift[i])) << i;
 }
 
 TEST(QvtoolTests, ADamagedTestIsFoundByCheck) {
