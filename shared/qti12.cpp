@@ -144,8 +144,9 @@ std::string ExportQti12(const std::vector<QuestionValues>& questions, const Expo
     section.append_attribute("ident") = "root_section";
     for (const PackageQuestion& p : prepared) WriteItem(section, p, options);
 
-    const package::PackageFile manifest = package::Manifest(
-        prefix + "_manifest", "IMS Content", "1.1.3", {{prefix + "_assessment_file", "imsqti_xmlv1p2", kAssessmentFile, {}}});
+    const package::PackageFile manifest =
+        package::Manifest(prefix + "_manifest", "IMS Content", "1.1.3",
+                          {{prefix + "_assessment_file", "imsqti_xmlv1p2", kAssessmentFile, {}}});
     return package::Zip({manifest, {kAssessmentFile, package::XmlText(doc)}}, options.zipTime, warnings);
 }
 

@@ -74,7 +74,9 @@ void Body(pugi::xml_node item, const bank::Outgoing& q, const ExportOptions& opt
     if (q.kind == QuestionKind::Typed) {
         pugi::xml_node entry = body.append_child("p").append_child("textEntryInteraction");
         entry.append_attribute("responseIdentifier") = "RESPONSE";
-        entry.append_attribute("expectedLength") = static_cast<unsigned>(q.choices[0].size() < 15 ? 15 : q.choices[0].size());
+        // Room for the answer, and never less than a short word's.
+        const std::size_t length = q.choices[0].size() < 15 ? 15 : q.choices[0].size();
+        entry.append_attribute("expectedLength") = static_cast<unsigned>(length);
         return;
     }
     pugi::xml_node interaction = body.append_child("choiceInteraction");

@@ -12,7 +12,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <set>
 #include <string>
@@ -141,6 +143,16 @@ void Parse(const Package& package, const std::string& name, Xml* xml) {
 
 std::string Attr(pugi::xml_node node, const char* name) { return node.attribute(name).value(); }
 
+// The first element of that name under `node`, however deep.
+pugi::xml_node Find(pugi::xml_node node, const std::string& name) {
+    return node.find_node([&](pugi::xml_node n) { return n.name() == name; });
+}
+
+template <class Range>
+std::size_t Count(const Range& range) {
+    return static_cast<std::size_t>(std::distance(range.begin(), range.end()));
+}
+
 // The text of an XHTML element: its text with each <br/> as a line break.
 std::string LinesOf(pugi::xml_node element) {
     std::string text;
@@ -197,13 +209,13 @@ TEST(Qti12Package, IsAManifestAndOneAssessmentOfOneSection) {
     const pugi::xml_node manifest = p.manifest.root();
     EXPECT_EQ(std::string(manifest.name()), "manifest");
     EXPECT_EQ(Attr(manifest, "xmlns"), "http://www.imsglobal.org/xsd/imscp_v1p1");
-    EXPECT_EQ(std::distance(manifest.child("resources").children().begin(), manifest.child("resources").children().end()), 1);
+    EXPECT_EQ(Count(manifest.child("resources").children()), 1u);
     const pugi::xml_node root = p.assessment.root();
     EXPECT_EQ(std::string(root.name()), "questestinterop");
     EXPECT_EQ(Attr(root, "xmlns"), "http://www.imsglobal.org/xsd/ims_qtiasiv1p2");
     const pugi::xml_node assessment = root.child("assessment");
     EXPECT_EQ(Attr(assessment, "title"), Options().title);
-    EXPECT_EQ(std::distance(assessment.children("section").begin(), assessment.children("section").end()), 1);
+    EXPECT_EQ(Count(assessment.children("section")), 1u);
     // In the test's order, each identifier unique and named after the question's number.
     Texts titles;
     std::set<std::string> idents;
@@ -304,7 +316,7 @@ TEST(Qti12Package, TheExplanationIsGeneralFeedbackShownWhateverTheAnswer) {
     }
     for (std::size_t i : {3, 4, 5}) {
         EXPECT_FALSE(p.items[i].child("itemfeedback")) << "question " << i + 1;
-        EXPECT_FALSE(p.items[i].find_node([](pugi::xml_node n) { return std::string(n.name()) == "displayfeedback"; }));
+        EXPECT_FALSE(Find(p.items[i], "displayfeedback"));
     }
 }
 
@@ -320,8 +332,7 @@ TEST(Qti12Package, TextsWithAwkwardCharactersComeOutRight) {
     const pugi::xml_node mattext = multiple.child("presentation").child("material").child("mattext");
     EXPECT_EQ(Attr(mattext, "texttype"), "text/html");
     EXPECT_EQ(std::string(mattext.text().as_string()), kAwkwardHtml);
-    EXPECT_EQ(std::string(multiple.child("itemfeedback").child("flow_mat").child("material").child("mattext").text().as_string()),
-              kAwkwardHtml);
+    EXPECT_EQ(std::string(Find(multiple.child("itemfeedback"), "mattext").text().as_string()), kAwkwardHtml);
     Texts labels;
     for (pugi::xml_node label : multiple.child("presentation").child("response_lid").child("render_choice").children())
         labels.push_back(label.child("material").child("mattext").text().as_string());
@@ -449,12 +460,11 @@ TEST(Qti21Package, WritesEachKindWithItsRightAnswer) {
             ASSERT_NO_FATAL_FAILURE(Choices21(item, &texts, &right, &shuffle));
             EXPECT_EQ(texts, c.choices);
             EXPECT_EQ(right, c.right);
-            EXPECT_TRUE(processing.find_node([](pugi::xml_node n) { return std::string(n.name()) == "correct"; }));
+            EXPECT_TRUE(Find(processing, "correct"));
             continue;
         }
         // Typed: a text entry in a paragraph, scored by a mapping that ignores letter case.
-        const pugi::xml_node entry =
-            item.child("itemBody").find_node([](pugi::xml_node n) { return std::string(n.name()) == "textEntryInteraction"; });
+        const pugi::xml_node entry = Find(item.child("itemBody"), "textEntryInteraction");
         EXPECT_EQ(Attr(entry, "responseIdentifier"), "RESPONSE");
         EXPECT_EQ(std::string(entry.parent().name()), "p");
         const pugi::xml_node declaration = item.child("responseDeclaration");
@@ -465,8 +475,7 @@ TEST(Qti21Package, WritesEachKindWithItsRightAnswer) {
         EXPECT_EQ(Attr(mapEntry, "mapKey"), c.right);
         EXPECT_EQ(Attr(mapEntry, "caseSensitive"), "false");
         EXPECT_EQ(Attr(mapEntry, "mappedValue"), "1");
-        const pugi::xml_node map =
-            processing.find_node([](pugi::xml_node n) { return std::string(n.name()) == "mapResponse"; });
+        const pugi::xml_node map = Find(processing, "mapResponse");
         EXPECT_EQ(Attr(map, "identifier"), "RESPONSE");
         EXPECT_EQ(Attr(map.parent(), "identifier"), "SCORE");
     }
@@ -658,7 +667,8 @@ TEST(QtiPackages, TheSameTestAndTimeGiveTheSameBytesStampedWithThatTime) {
 }
 
 TEST(QtiPackages, IdentifiersStayUniqueWhenNumbersRepeatOrAreMissing) {
-    std::vector<QuestionValues> questions = Numbered({TrueFalse("A", true), TrueFalse("B", true), TrueFalse("C", true)});
+    std::vector<QuestionValues> questions =
+        Numbered({TrueFalse("A", true), TrueFalse("B", true), TrueFalse("C", true)});
     questions[1].number = 1;  // the same number twice
     questions[2].number = 0;  // none: its place
     Qti12 p12;
