@@ -167,14 +167,19 @@ void ExportPackage(benchmark::State& state) {
     }
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(ExportPackage)->ArgName("qti")->Arg(12)->Arg(21)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExportPackage)->ArgName("qti")->Arg(12)->Arg(21)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // The floor: the package's bytes written to a file.
 void WriteThePackage(benchmark::State& state) {
-    const std::string& package = PackageOf(static_cast<int>(state.range(0)));
+    const int format = static_cast<int>(state.range(0));
+    const std::string& package = PackageOf(format);
     for (auto _ : state) WriteBytes(OutputFile(), package);
+    std::size_t unzipped = 0;
+    for (const package::PackageFile& file : PackageFiles(format)) unzipped += file.bytes.size();
+    state.counters["MB"] = static_cast<double>(package.size()) / 1e6;
+    state.counters["files_MB"] = static_cast<double>(unzipped) / 1e6;
 }
-BENCHMARK(WriteThePackage)->ArgName("qti")->Arg(12)->Arg(21)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteThePackage)->ArgName("qti")->Arg(12)->Arg(21)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // The package's files, already made, zipped and written: deflated (argument 1) or stored (0).
 void ZipTheFiles(benchmark::State& state, int format) {
@@ -184,23 +189,24 @@ void ZipTheFiles(benchmark::State& state, int format) {
 }
 void ZipTheFilesOf12(benchmark::State& state) { ZipTheFiles(state, 12); }
 void ZipTheFilesOf21(benchmark::State& state) { ZipTheFiles(state, 21); }
-BENCHMARK(ZipTheFilesOf12)->ArgName("deflated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ZipTheFilesOf21)->ArgName("deflated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ZipTheFilesOf12)->ArgName("deflated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(ZipTheFilesOf21)->ArgName("deflated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // Four figures a format: the export against writing its bytes (the target), against
 // zipping its files stored and against zipping them deflated (what making the XML
 // adds), and the deflated zip alone against writing the bytes (what compressing costs).
 std::vector<bench::Figure> FiguresOf(const std::string& format, const std::string& arg) {
     using bench::Figure;
-    const std::string exported = "ExportPackage/qti:" + arg + "/real_time";
-    const std::string written = "WriteThePackage/qti:" + arg + "/real_time";
+    const std::string run = "/min_time:2.000/real_time";
+    const std::string exported = "ExportPackage/qti:" + arg + run;
+    const std::string written = "WriteThePackage/qti:" + arg + run;
     const std::string zip = "ZipTheFilesOf" + arg + "/deflated:";
     const std::string what = "export 10,000 questions as " + format + " to a file";
     return {
         Figure{what, exported, "one buffered write of its bytes", written, 2},
-        Figure{what, exported, "zip its files stored (libzip) and write", zip + "0/real_time", 2},
-        Figure{what, exported, "zip its files deflated and write", zip + "1/real_time", 2},
-        Figure{"zip the " + format + " files deflated and write", zip + "1/real_time",
+        Figure{what, exported, "zip its files stored (libzip) and write", zip + "0" + run, 2},
+        Figure{what, exported, "zip its files deflated and write", zip + "1" + run, 2},
+        Figure{"zip the " + format + " files deflated and write", zip + "1" + run,
                "one buffered write of the bytes", written, 2},
     };
 }
