@@ -527,23 +527,43 @@ TEST(Qti21Package, TextsWithAwkwardCharactersComeOutRight) {
     EXPECT_EQ(Attr(typed.child("mapping").child("mapEntry"), "mapKey"), "\xC3\xA9t\xC3\xA9 & \xE2\x82\xAC");
 }
 
-// Runs a command; its exit status, its output in `output`.
-int RunCommand(const std::string& command, std::string* output, const std::string& folder) {
-    const std::string log = folder + "/xmllint.log";
-    const int status = std::system((command + " >" + log + " 2>&1").c_str());
+// The folder of the IMS schemas, or a failure saying what is missing.
+void FindSchemas(std::string* schemas) {
+    *schemas = std::string(VALIDATORS_DIR) + "/qti21";
+    ASSERT_TRUE(std::filesystem::exists(*schemas + "/imsqti_v2p1.xsd"))
+        << "the QTI schema is missing: " << *schemas << "/imsqti_v2p1.xsd (set QUORVEL_VALIDATORS)";
+    ASSERT_TRUE(std::filesystem::exists(*schemas + "/imscp_v1p1.xsd"))
+        << "the content packaging schema is missing: " << *schemas << "/imscp_v1p1.xsd";
+    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0)
+        << "xmllint is missing (Debian: libxml2-utils); it checks the packages against the schemas";
+}
+
+// Writes the package's files into the folder: name -> path.
+std::map<std::string, std::string> Extract(const Package& package, const testing::TempFolder& folder) {
+    std::map<std::string, std::string> paths;
+    for (const auto& [name, entry] : package.entries) {
+        const std::filesystem::path path = std::filesystem::path(folder.path()) / name;
+        std::filesystem::create_directories(path.parent_path());
+        testing::WriteRawBytes(path.string(), entry.bytes);
+        paths[name] = path.string();
+    }
+    return paths;
+}
+
+// xmllint's check of the files against the schema: its exit status (0: every file is
+// valid), its messages in `output`.
+int Validate(const std::string& schema, const Texts& files, const testing::TempFolder& folder, std::string* output) {
+    std::string command = "xmllint --noout --nonet --schema '" + schema + "'";
+    for (const std::string& file : files) command += " '" + file + "'";
+    const std::string log = folder / "xmllint.log";
+    const int status = std::system((command + " >'" + log + "' 2>&1").c_str());
     *output = testing::RawBytes(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(Qti21Package, EveryFileIsValidAgainstTheSchemas) {
-    const std::string schemas = std::string(VALIDATORS_DIR) + "/qti21";
-    ASSERT_TRUE(std::filesystem::exists(schemas + "/imsqti_v2p1.xsd"))
-        << "the QTI schema is missing: " << schemas << "/imsqti_v2p1.xsd (set QUORVEL_VALIDATORS)";
-    ASSERT_TRUE(std::filesystem::exists(schemas + "/imscp_v1p1.xsd"))
-        << "the content packaging schema is missing: " << schemas << "/imscp_v1p1.xsd";
-    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0)
-        << "xmllint is missing (Debian: libxml2-utils); it checks the package against the schemas";
-
+    std::string schemas;
+    ASSERT_NO_FATAL_FAILURE(FindSchemas(&schemas));
     std::vector<QuestionValues> questions = EveryKind();
     questions.push_back(Multiple(kAwkward, {"a < b & c", "caf\xE9 \x80", "x", "y", "z"}, 4, kAwkward));
     questions.back().number = 7;
@@ -553,23 +573,14 @@ TEST(Qti21Package, EveryFileIsValidAgainstTheSchemas) {
     ASSERT_EQ(p.items.size(), 7u);
 
     testing::TempFolder folder;
-    std::string qtiFiles;
-    for (const auto& [name, entry] : p.package.entries) {
-        const std::filesystem::path path = std::filesystem::path(folder.path()) / name;
-        std::filesystem::create_directories(path.parent_path());
-        testing::WriteRawBytes(path.string(), entry.bytes);
-        if (name != "imsmanifest.xml") qtiFiles += " '" + path.string() + "'";
-    }
+    std::map<std::string, std::string> paths = Extract(p.package, folder);
+    const std::string manifest = paths["imsmanifest.xml"];
+    paths.erase("imsmanifest.xml");
+    Texts qtiFiles;
+    for (const auto& [name, path] : paths) qtiFiles.push_back(path);
     std::string output;
-    EXPECT_EQ(RunCommand("xmllint --noout --nonet --schema '" + schemas + "/imsqti_v2p1.xsd'" + qtiFiles, &output,
-                  folder.path()),
-              0)
-        << output;
-    EXPECT_EQ(RunCommand("xmllint --noout --nonet --schema '" + schemas + "/imscp_v1p1.xsd' '" + folder.path() +
-                      "/imsmanifest.xml'",
-                  &output, folder.path()),
-              0)
-        << output;
+    EXPECT_EQ(Validate(schemas + "/imsqti_v2p1.xsd", qtiFiles, folder, &output), 0) << output;
+    EXPECT_EQ(Validate(schemas + "/imscp_v1p1.xsd", {manifest}, folder, &output), 0) << output;
 }
 
 // ---- Both ----------------------------------------------------------------------------
@@ -680,6 +691,20 @@ TEST(QtiPackages, IdentifiersStayUniqueWhenNumbersRepeatOrAreMissing) {
     Qti21 p21;
     ASSERT_NO_FATAL_FAILURE(Export21(questions, Options(), &p21));
     EXPECT_EQ(std::set<std::string>(p21.itemFiles.begin(), p21.itemFiles.end()).size(), 3u);
+}
+
+TEST(QtiPackages, TheManifestIsValidAgainstTheContentPackagingSchema) {
+    std::string schemas;
+    ASSERT_NO_FATAL_FAILURE(FindSchemas(&schemas));
+    for (const Format& format : kFormats) {
+        SCOPED_TRACE(format.name);
+        testing::TempFolder folder;
+        const Package package = Unzip(format.exporter(EveryKind(), Options(), nullptr, nullptr));
+        std::string output;
+        EXPECT_EQ(Validate(schemas + "/imscp_v1p1.xsd", {Extract(package, folder)["imsmanifest.xml"]}, folder, &output),
+                  0)
+            << output;
+    }
 }
 
 TEST(QtiPackages, ATestWithoutQuestionsIsStillAPackage) {
