@@ -8,6 +8,7 @@
 // message.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,9 @@ ImportResult ImportBank(BankFormat format, std::string_view bytes, const ImportO
 struct ExportOptions {
     std::string title;            // the test's name (UTF-8): the assessment's title
     bool shuffleChoices = true;   // multiple choice shown in a random order (the test's setting)
+    // The time stamped on the zip's entries, in seconds since 1970 (UTC); 0 = the time of
+    // the export. Two exports of the same questions with the same time are the same bytes.
+    std::int64_t zipTime = 0;
 };
 
 // UTF-8 text (LF line ends) of the questions; questions the format cannot hold are
@@ -91,7 +95,10 @@ std::string ExportAiken(const std::vector<QuestionValues>& questions, std::vecto
 // Moodle XML (UTF-8 text).
 std::string ExportMoodleXml(const std::vector<QuestionValues>& questions,
                             std::vector<BankMessage>* warnings = nullptr, std::size_t* written = nullptr);
-// The bytes of a zip file: an IMS content package holding one QTI assessment.
+// The bytes of a zip file: an IMS content package holding one QTI assessment. Line
+// breaks in texts become <br/>. The package's identifiers are worked out from the test's
+// name and the questions' numbers, so an export made again names everything the same.
+// Empty, with a warning, only when memory runs out while zipping.
 std::string ExportQti12(const std::vector<QuestionValues>& questions, const ExportOptions& options,
                         std::vector<BankMessage>* warnings = nullptr, std::size_t* written = nullptr);
 std::string ExportQti21(const std::vector<QuestionValues>& questions, const ExportOptions& options,

@@ -6,6 +6,7 @@ set(quorvel_core_sources
   aiken.cpp
   bank_common.h bank_common.cpp
   codepage.h codepage.cpp
+  content_package.h content_package.cpp
   field_cipher.h field_cipher.cpp
   gift.cpp
   info_file.h info_file.cpp
@@ -17,7 +18,8 @@ set(quorvel_core_sources
   new_file.h new_file.cpp
   paths.h paths.cpp
   properties_changes.h properties_changes.cpp
-  qti.cpp
+  qti12.cpp
+  qti21.cpp
   question.h question.cpp
   score_log.h score_log.cpp
   score_results.h score_results.cpp
