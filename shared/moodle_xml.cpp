@@ -189,8 +189,8 @@ bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= '
 // The character reference at the start of `s` ("&eacute;", "&#233;", "&#xE9;"): its
 // character and length, or nothing when `s` starts with none this reader knows.
 std::optional<std::pair<char32_t, std::size_t>> EntityAt(std::string_view s) {
-    const std::size_t semicolon = s.find(';');
-    if (semicolon == npos || semicolon < 2 || semicolon > 12) return std::nullopt;
+    const std::size_t semicolon = s.substr(0, 12).find(';');  // the longest reference known is 10
+    if (semicolon == npos || semicolon < 2) return std::nullopt;
     const std::string_view body = s.substr(1, semicolon - 1);
     if (body[0] == '#') {
         const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
@@ -215,6 +215,17 @@ std::optional<std::pair<char32_t, std::size_t>> EntityAt(std::string_view s) {
     return std::nullopt;
 }
 
+// Where `lowerWhat` first stands in `s` from `from` on, letter case aside; the end of
+// `s` when nowhere.
+std::size_t FindNoCase(std::string_view s, std::string_view lowerWhat, std::size_t from) {
+    for (std::size_t i = from; i + lowerWhat.size() <= s.size(); ++i) {
+        std::size_t k = 0;
+        while (k < lowerWhat.size() && (s[i + k] | (s[i + k] >= 'A' && s[i + k] <= 'Z' ? 0x20 : 0)) == lowerWhat[k]) ++k;
+        if (k == lowerWhat.size()) return i;
+    }
+    return s.size();
+}
+
 bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // Tags that show their content as a block of its own: a line break before and after.
@@ -230,8 +241,10 @@ bool IsBlockTag(std::string_view name) {
 
 // HTML as the plain text a browser shows: <br> a line break, paragraphs, divisions and
 // list items on lines of their own, other tags dropped, character references decoded,
-// runs of white space one space; no blanks at line ends. UTF-8 in, UTF-8 out.
-std::string HtmlToText(std::string_view html) {
+// runs of white space one space; no blanks at line ends. UTF-8 in, UTF-8 out. `media`
+// (when given) is set when a dropped tag showed an image or other media, or named a
+// file of the bank.
+std::string HtmlToText(std::string_view html, bool* media = nullptr) {
     std::string out;
     out.reserve(html.size());
     bool space = false;  // white space seen since the last character shown
@@ -256,13 +269,15 @@ std::string HtmlToText(std::string_view html) {
             const std::size_t nameStart = n;
             while (n < tag.size() && IsAsciiAlnum(tag[n])) ++n;
             const std::string name = LowerAscii(tag.substr(nameStart, n - nameStart));
+            if (media && (name == "img" || name == "object" || name == "embed" || name == "video" ||
+                          name == "audio" || name == "iframe" || tag.find("@@PLUGINFILE@@") != npos))
+                *media = true;
             if (name == "br") {
                 lineBreak(true);
             } else if (IsBlockTag(name)) {
                 lineBreak(false);
             } else if ((name == "script" || name == "style") && nameStart == 0) {
-                const std::size_t close = LowerAscii(html.substr(i)).find("</" + name);
-                i = close == npos ? html.size() : i + close;
+                i = FindNoCase(html, "</" + name, i);
             }
             continue;
         }
@@ -361,10 +376,9 @@ private:
     std::string Text(pugi::xml_node holder, const char* defaultFormat) {
         if (!holder) return {};
         std::string data = DataOf(holder.child("text"));
-        if (data.find("@@PLUGINFILE@@") != npos) files_ = true;
         const pugi::xml_attribute format = holder.attribute("format");
         const std::string_view name = format ? format.value() : defaultFormat;
-        if (name == "html") data = HtmlToText(data);
+        if (name == "html") data = HtmlToText(data, &files_);
         if (IsAsIs(data)) return TrimmedText(data);
         bool replaced = false;
         std::string text = ToFileText(data, &replaced);

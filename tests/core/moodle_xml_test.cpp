@@ -139,6 +139,15 @@ TEST(MoodleXmlImport, ReadsEachKindATestHolds) {
                   TrueFalseAnswers(true)),
          TrueFalse("This is Saturn:", true),
          {"line 3: its embedded files (images) are not kept, a test holds text only"}},
+        {"an image from elsewhere",
+         Question("truefalse", "<![CDATA[Saturn<img src=\"https://example.org/s.png\">]]>", TrueFalseAnswers(true)),
+         TrueFalse("Saturn", true), {"line 3: its embedded files (images) are not kept, a test holds text only"}},
+        {"a link to a file of the bank",
+         Question("truefalse", "<![CDATA[<a href=\"@@PLUGINFILE@@/map.pdf\">Map</a> true?]]>",
+                  TrueFalseAnswers(true)),
+         TrueFalse("Map true?", true), {"line 3: its embedded files (images) are not kept, a test holds text only"}},
+        {"the file marker as text is text", Question("truefalse", "Is @@PLUGINFILE@@ odd?", TrueFalseAnswers(true)),
+         TrueFalse("Is @@PLUGINFILE@@ odd?", true), {}},
         {"an embedded file",
          "<question type=\"truefalse\"><questiontext format=\"html\"><text>Ring?</text>"
          "<file name=\"a.png\" path=\"/\" encoding=\"base64\">iVBORw0KGgo=</file></questiontext>" +
@@ -508,10 +517,7 @@ TEST(MoodleXmlRoundTrip, ReadsBackWhatItWrote) {
     const ImportResult back = ImportMoodleXml(xml);
     EXPECT_EQ(Show(back.questions), Show(questions));
     EXPECT_TRUE(back.errors.empty()) << Described(back.errors).front();
-    // The one text naming the platform's file marker is read as a file: nothing else.
-    EXPECT_EQ(Described(back.warnings),
-              Texts{"line " + std::to_string(back.questionLines.back()) +
-                    ": its embedded files (images) are not kept, a test holds text only"});
+    EXPECT_TRUE(back.warnings.empty()) << Described(back.warnings).front();
 }
 
 TEST(MoodleXmlRoundTrip, TidiesTextsAsPrepareDoesAndSaysSo) {
