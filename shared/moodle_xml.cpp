@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -268,7 +269,11 @@ std::string HtmlToText(std::string_view html, bool* media = nullptr) {
             std::size_t n = tag.empty() || tag[0] != '/' ? 0 : 1;
             const std::size_t nameStart = n;
             while (n < tag.size() && IsAsciiAlnum(tag[n])) ++n;
-            const std::string name = LowerAscii(tag.substr(nameStart, n - nameStart));
+            char lower[16];  // the tag's name in lower case; longer names are no tag this reader knows
+            std::size_t length = 0;
+            for (std::size_t k = nameStart; k < n && length < sizeof lower; ++k)
+                lower[length++] = static_cast<char>(tag[k] >= 'A' && tag[k] <= 'Z' ? tag[k] + 0x20 : tag[k]);
+            const std::string_view name(lower, n - nameStart <= sizeof lower ? length : 0);
             if (media && (name == "img" || name == "object" || name == "embed" || name == "video" ||
                           name == "audio" || name == "iframe" || tag.find("@@PLUGINFILE@@") != npos))
                 *media = true;
@@ -277,7 +282,7 @@ std::string HtmlToText(std::string_view html, bool* media = nullptr) {
             } else if (IsBlockTag(name)) {
                 lineBreak(false);
             } else if ((name == "script" || name == "style") && nameStart == 0) {
-                i = FindNoCase(html, "</" + name, i);
+                i = FindNoCase(html, "</" + std::string(name), i);
             }
             continue;
         }
@@ -295,8 +300,11 @@ std::string HtmlToText(std::string_view html, bool* media = nullptr) {
                 continue;
             }
         }
-        out += c;
-        ++i;
+        // A run of characters shown as they stand, at once.
+        std::size_t end = i + 1;
+        while (end < html.size() && html[end] != '<' && html[end] != '&' && !IsHtmlSpace(html[end])) ++end;
+        out.append(html, i, end - i);
+        i = end;
     }
     return out;
 }
@@ -313,6 +321,17 @@ std::string DataOf(pugi::xml_node node) {
     return text;
 }
 
+// The same without a copy when the node holds one piece of data (as it mostly does);
+// `joined` keeps the text otherwise.
+std::string_view DataView(pugi::xml_node node, std::string* joined) {
+    const pugi::xml_node first = node.first_child();
+    if (!first) return {};
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    *joined = DataOf(node);
+    return *joined;
+}
+
 bool IsAsIs(std::string_view text) {
     for (char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -322,12 +341,21 @@ bool IsAsIs(std::string_view text) {
 }
 
 // File text with no blanks or line breaks at its ends.
-std::string TrimmedText(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && (IsBlank(text[begin]) || text[begin] == '\n')) ++begin;
     while (end > begin && (IsBlank(text[end - 1]) || text[end - 1] == '\n')) --end;
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
+}
+
+std::string TrimmedText(std::string_view text) { return std::string(TrimmedView(text)); }
+
+void Trim(std::string* text) {
+    const std::string_view kept = TrimmedView(*text);
+    const std::size_t begin = static_cast<std::size_t>(kept.data() - text->data());
+    text->erase(begin + kept.size());
+    text->erase(0, begin);
 }
 
 // Reads the <question> elements of a bank.
@@ -341,31 +369,67 @@ public:
         replaced_ = false;
         const std::string type = question.attribute("type").value();
         if (type == "category" || type == "description") return;
+        const Parts parts = PartsOf(question);
         QuestionValues q;
         bool read = false;
         if (type == "multichoice") {
-            read = MultipleChoice(question, &q, item);
+            read = MultipleChoice(parts, &q, item);
         } else if (type == "truefalse") {
-            read = TrueFalse(question, &q, item);
+            read = TrueFalse(parts, &q, item);
         } else if (type == "shortanswer") {
-            read = ShortAnswer(question, &q, item);
+            read = ShortAnswer(parts, &q, item);
         } else {
             item.Skip(type.empty() ? std::string("the question has no type")
                                    : "a test cannot hold questions of type \"" + type + "\"");
             return;
         }
         if (!read) return;
-        q.question = Text(question.child("questiontext"), "html");
-        q.explanation = Text(question.child("generalfeedback"), "html");
-        if (!question.find_node([](pugi::xml_node n) { return std::strcmp(n.name(), "file") == 0; }).empty())
-            files_ = true;
-        if (question.child("image") || question.child("image_base64")) files_ = true;
+        q.question = Text(parts.questiontext, "html");
+        q.explanation = Text(parts.generalfeedback, "html");
         if (files_) item.Note("its embedded files (images) are not kept, a test holds text only");
         if (replaced_) item.Note("a character a test cannot hold became \"?\"");
         Admit(std::move(q), options_, item);
     }
 
 private:
+    // The elements of a question a test takes something from, found in one pass.
+    struct Parts {
+        pugi::xml_node questiontext;
+        pugi::xml_node generalfeedback;
+        pugi::xml_node single;
+        pugi::xml_node usecase;
+        std::vector<pugi::xml_node> answers;
+    };
+
+    Parts PartsOf(pugi::xml_node question) {
+        Parts parts;
+        for (pugi::xml_node child = question.first_child(); child; child = child.next_sibling()) {
+            const char* name = child.name();
+            switch (name[0]) {  // the first letter first: a question has a dozen elements
+            case 'a':
+                if (std::strcmp(name, "answer") == 0) parts.answers.push_back(child);
+                break;
+            case 'q':
+                if (std::strcmp(name, "questiontext") == 0) parts.questiontext = child;
+                break;
+            case 'g':
+                if (std::strcmp(name, "generalfeedback") == 0) parts.generalfeedback = child;
+                break;
+            case 's':
+                if (std::strcmp(name, "single") == 0) parts.single = child;
+                break;
+            case 'u':
+                if (std::strcmp(name, "usecase") == 0) parts.usecase = child;
+                break;
+            case 'i':  // where older versions of the platform put a question's picture
+                if (std::strcmp(name, "image") == 0 || std::strcmp(name, "image_base64") == 0) files_ = true;
+                break;
+            default: break;
+            }
+        }
+        return parts;
+    }
+
     struct Answer {
         std::string text;
         double fraction = 0;
@@ -375,15 +439,28 @@ private:
     // The text of an element holding <text> (questiontext, answer, ...), as file text.
     std::string Text(pugi::xml_node holder, const char* defaultFormat) {
         if (!holder) return {};
-        std::string data = DataOf(holder.child("text"));
+        std::string joined;
+        std::string_view data;
+        bool read = false;
+        for (pugi::xml_node child = holder.first_child(); child; child = child.next_sibling()) {
+            const char* name = child.name();
+            if (!read && std::strcmp(name, "text") == 0) {
+                data = DataView(child, &joined);
+                read = true;
+            } else if (std::strcmp(name, "file") == 0) {
+                files_ = true;
+            }
+        }
         const pugi::xml_attribute format = holder.attribute("format");
         const std::string_view name = format ? format.value() : defaultFormat;
-        if (name == "html") data = HtmlToText(data, &files_);
-        if (IsAsIs(data)) return TrimmedText(data);
-        bool replaced = false;
-        std::string text = ToFileText(data, &replaced);
-        replaced_ = replaced_ || replaced;
-        return TrimmedText(text);
+        std::string text = name == "html" ? HtmlToText(data, &files_) : std::string(data);
+        if (!IsAsIs(text)) {
+            bool replaced = false;
+            text = ToFileText(text, &replaced);
+            replaced_ = replaced_ || replaced;
+        }
+        Trim(&text);
+        return text;
     }
 
     // "100", "100.0000000", "-50", "33.33333": the value, 0 when it is no number.
@@ -415,14 +492,18 @@ private:
     }
     static bool Full(double fraction) { return std::fabs(fraction - 100) < 1e-6; }
 
-    std::vector<Answer> Answers(pugi::xml_node question) {
+    std::vector<Answer> Answers(const Parts& parts) {
         std::vector<Answer> answers;
-        for (pugi::xml_node a : question.children("answer")) {
+        for (pugi::xml_node a : parts.answers) {
             Answer answer;
             answer.text = Text(a, "plain_text");
             answer.fraction = Fraction(a.attribute("fraction").value());
-            pugi::xml_node feedback = a.child("feedback");
-            answer.feedback = feedback && !TrimmedText(HtmlToText(DataOf(feedback.child("text")))).empty();
+            const pugi::xml_node feedback = a.child("feedback");
+            if (feedback) {
+                bool media = false;
+                answer.feedback = !TrimmedText(HtmlToText(DataOf(feedback.child("text")), &media)).empty();
+                answer.feedback = answer.feedback || media || feedback.child("file");
+            }
             answers.push_back(std::move(answer));
         }
         return answers;
@@ -437,12 +518,12 @@ private:
         }
     }
 
-    bool MultipleChoice(pugi::xml_node question, QuestionValues* q, Item& item) {
-        const std::string single = LowerAscii(TrimBlanks(DataOf(question.child("single"))));
+    bool MultipleChoice(const Parts& parts, QuestionValues* q, Item& item) {
+        const std::string single = LowerAscii(TrimBlanks(DataOf(parts.single)));
         if (single == "false" || single == "0")
             return item.Skip("several answers may be right (<single>false</single>), a test's multiple choice has "
                              "one right answer");
-        const std::vector<Answer> answers = Answers(question);
+        const std::vector<Answer> answers = Answers(parts);
         if (answers.size() > 5)
             return item.Skip("it has " + Number(answers.size()) + " answers, a test holds at most five");
         if (answers.size() < 2) return item.Skip("it has fewer than two answers, a test needs at least two");
@@ -466,8 +547,8 @@ private:
         return true;
     }
 
-    bool TrueFalse(pugi::xml_node question, QuestionValues* q, Item& item) {
-        const std::vector<Answer> answers = Answers(question);
+    bool TrueFalse(const Parts& parts, QuestionValues* q, Item& item) {
+        const std::vector<Answer> answers = Answers(parts);
         int right = -1;
         bool sawTrue = false;
         bool sawFalse = false;
@@ -492,8 +573,8 @@ private:
         return true;
     }
 
-    bool ShortAnswer(pugi::xml_node question, QuestionValues* q, Item& item) {
-        const std::vector<Answer> answers = Answers(question);
+    bool ShortAnswer(const Parts& parts, QuestionValues* q, Item& item) {
+        const std::vector<Answer> answers = Answers(parts);
         const Answer* first = nullptr;
         for (const Answer& a : answers) {
             if (Full(a.fraction)) {
@@ -517,7 +598,7 @@ private:
         }
         if (answer.empty()) return item.Skip("its answer has no text");
         if (answers.size() > 1) item.Note("its other answers were dropped, a test takes one typed answer");
-        if (TrimBlanks(DataOf(question.child("usecase"))) == "1")
+        if (TrimBlanks(DataOf(parts.usecase)) == "1")
             item.Note("a test compares typed answers ignoring letter case");
         NoteFeedback(answers, item);
         q->kind = QuestionKind::Typed;
@@ -709,6 +790,9 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
         return result;
     }
     QuestionReader reader(options, &result);
+    const std::size_t count = static_cast<std::size_t>(std::distance(quiz.begin(), quiz.end()));
+    result.questions.reserve(count);
+    result.questionLines.reserve(count);
     for (pugi::xml_node question : quiz.children("question")) reader.Read(question, lines.LineOf(question.offset_debug()));
     return Capped(std::move(result));
 }
