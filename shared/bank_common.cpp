@@ -269,7 +269,9 @@ std::string TrimmedNoting(std::string_view text, bool* changed) {
 // empty lines.
 std::string Tidy(std::string_view text, bool eachLine, Tidying* t) {
     std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool asItStands = std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || IsUnheldByte(c); });
+    if (asItStands) plain = text;
+    for (std::size_t i = 0; i < text.size() && !asItStands; ++i) {
         if (text[i] == '\r') {
             t->lineEnds = true;
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;

@@ -6,8 +6,8 @@
 // written back as HTML with line breaks as <br>.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -133,11 +133,7 @@ public:
             at_ = 0;
             line_ = 1;
         }
-        for (const char* p = text_.data() + at_; (p = static_cast<const char*>(std::memchr(
-                                                      p, '\n', at - static_cast<std::size_t>(p - text_.data()))));
-             ++p) {
-            ++line_;
-        }
+        line_ += static_cast<long>(std::count(text_.data() + at_, text_.data() + at, '\n'));
         at_ = at;
         return line_;
     }
@@ -300,9 +296,14 @@ std::string HtmlToText(std::string_view html, bool* media = nullptr) {
                 continue;
             }
         }
-        // A run of characters shown as they stand, at once.
+        // A run of characters shown as they stand, at once: single spaces between words
+        // stand too.
         std::size_t end = i + 1;
-        while (end < html.size() && html[end] != '<' && html[end] != '&' && !IsHtmlSpace(html[end])) ++end;
+        for (; end < html.size(); ++end) {
+            const char d = html[end];
+            if (d == '<' || d == '&') break;
+            if (IsHtmlSpace(d) && (d != ' ' || end + 1 == html.size() || IsHtmlSpace(html[end + 1]))) break;
+        }
         out.append(html, i, end - i);
         i = end;
     }
@@ -340,6 +341,22 @@ bool IsAsIs(std::string_view text) {
     return true;
 }
 
+// UTF-8 as file text, as ToFileText gives it, with less work for text without a
+// combining accent: each character Windows-1252 lacks gives one more "?" than the text
+// had.
+std::string FileText(const std::string& utf8, bool* replaced) {
+    if (utf8.find('\xCC') != npos) return ToFileText(utf8, replaced);
+    std::string text = Utf8ToCp1252(utf8);
+    *replaced = std::count(text.begin(), text.end(), '?') != std::count(utf8.begin(), utf8.end(), '?');
+    for (char& c : text) {
+        if (IsUnheldByte(c)) {
+            c = '?';
+            *replaced = true;
+        }
+    }
+    return text;
+}
+
 // File text with no blanks or line breaks at its ends.
 std::string_view TrimmedView(std::string_view text) {
     std::size_t begin = 0;
@@ -369,7 +386,7 @@ public:
         replaced_ = false;
         const std::string type = question.attribute("type").value();
         if (type == "category" || type == "description") return;
-        const Parts parts = PartsOf(question);
+        const Parts& parts = PartsOf(question);
         QuestionValues q;
         bool read = false;
         if (type == "multichoice") {
@@ -401,8 +418,12 @@ private:
         std::vector<pugi::xml_node> answers;
     };
 
-    Parts PartsOf(pugi::xml_node question) {
-        Parts parts;
+    // The parts are kept from one question to the next, so that their list of answers
+    // keeps its room.
+    const Parts& PartsOf(pugi::xml_node question) {
+        Parts& parts = parts_;
+        parts.questiontext = parts.generalfeedback = parts.single = parts.usecase = pugi::xml_node();
+        parts.answers.clear();
         for (pugi::xml_node child = question.first_child(); child; child = child.next_sibling()) {
             const char* name = child.name();
             switch (name[0]) {  // the first letter first: a question has a dozen elements
@@ -456,7 +477,7 @@ private:
         std::string text = name == "html" ? HtmlToText(data, &files_) : std::string(data);
         if (!IsAsIs(text)) {
             bool replaced = false;
-            text = ToFileText(text, &replaced);
+            text = FileText(text, &replaced);
             replaced_ = replaced_ || replaced;
         }
         Trim(&text);
@@ -523,7 +544,7 @@ private:
         if (single == "false" || single == "0")
             return item.Skip("several answers may be right (<single>false</single>), a test's multiple choice has "
                              "one right answer");
-        const std::vector<Answer> answers = Answers(parts);
+        std::vector<Answer> answers = Answers(parts);
         if (answers.size() > 5)
             return item.Skip("it has " + Number(answers.size()) + " answers, a test holds at most five");
         if (answers.size() < 2) return item.Skip("it has fewer than two answers, a test needs at least two");
@@ -537,7 +558,7 @@ private:
             } else if (answers[i].fraction > 0 && answers[i].fraction < 100) {
                 partial = true;
             }
-            q->choices[i] = answers[i].text;
+            q->choices[i] = std::move(answers[i].text);
         }
         if (right < 0) return item.Skip("no answer has full credit (fraction 100)");
         if (partial) item.Note("partial credit is not kept: the answers with part of the credit count as wrong");
@@ -611,6 +632,7 @@ private:
     ImportResult* result_;
     bool files_ = false;
     bool replaced_ = false;
+    Parts parts_;
 };
 
 // ---- Writing ---------------------------------------------------------------------
@@ -703,7 +725,7 @@ bool DropEndLineBreaks(Outgoing* q) {
     return dropped;
 }
 
-bool WriteQuestion(Outgoing& q, pugi::xml_node quiz, OutItem& item) {
+bool WriteQuestion(Outgoing& q, pugi::xml_node parent, OutItem& item) {
     if (DropEndLineBreaks(&q)) {
         if (q.question.empty()) return item.LeaveOut("it has no text");
         for (std::size_t i = 0; i < q.choices.size(); ++i) {
@@ -713,7 +735,7 @@ bool WriteQuestion(Outgoing& q, pugi::xml_node quiz, OutItem& item) {
         item.Note("line breaks at the start or end of its texts were dropped");
     }
     static const char* const kTypes[] = {"truefalse", "shortanswer", "multichoice"};
-    pugi::xml_node question = quiz.append_child("question");
+    pugi::xml_node question = parent.append_child("question");
     question.append_attribute("type").set_value(kTypes[static_cast<int>(q.kind)]);
     SetData(question.append_child("name"), "text", NameOf(item.number(), q.question).c_str());
     SetText(question.append_child("questiontext"), q.question, true);
@@ -790,9 +812,6 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
         return result;
     }
     QuestionReader reader(options, &result);
-    const std::size_t count = static_cast<std::size_t>(std::distance(quiz.begin(), quiz.end()));
-    result.questions.reserve(count);
-    result.questionLines.reserve(count);
     for (pugi::xml_node question : quiz.children("question")) reader.Read(question, lines.LineOf(question.offset_debug()));
     return Capped(std::move(result));
 }
@@ -800,21 +819,24 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
 std::string ExportMoodleXml(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings,
                             std::size_t* written) {
     if (written) *written = 0;
+    // Each question is made as an element of its own and written out at once, inside
+    // the bank's <quiz>: a large bank is never held whole as elements.
+    StringWriter writer;
+    writer.text.reserve(64 + questions.size() * 1024);
+    writer.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version").set_value("1.0");
-    declaration.append_attribute("encoding").set_value("UTF-8");
-    pugi::xml_node quiz = document.append_child("quiz");
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const std::int16_t number = questions[i].number;
         OutItem item(number > 0 ? static_cast<std::size_t>(number) : i + 1, warnings);
         std::optional<Outgoing> out = Prepare(questions[i], false, item);
-        if (!out || !WriteQuestion(*out, quiz, item)) continue;
+        if (!out || !WriteQuestion(*out, document, item)) continue;
+        const pugi::xml_node question = document.first_child();
+        question.print(writer, "  ", pugi::format_default, pugi::encoding_utf8, 1);
+        document.remove_child(question);
         item.Written();
         if (written) ++*written;
     }
-    StringWriter writer;
-    document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    writer.text += "</quiz>\n";
     return writer.text;
 }
 
