@@ -396,8 +396,9 @@ public:
         } else if (type == "shortanswer") {
             read = ShortAnswer(parts, &q, item);
         } else {
+            const std::string shown = type.size() <= 40 ? type : type.substr(0, 40) + "...";
             item.Skip(type.empty() ? std::string("the question has no type")
-                                   : "a test cannot hold questions of type \"" + type + "\"");
+                                   : "a test cannot hold questions of type \"" + shown + "\"");
             return;
         }
         if (!read) return;
