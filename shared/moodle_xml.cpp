@@ -807,13 +807,15 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
     }
     const pugi::xml_node quiz = document.document_element();
     if (std::strcmp(quiz.name(), "quiz") != 0) {
+        const std::string name = quiz.name();
         result.errors.push_back({lines.LineOf(quiz.offset_debug()),
                                  "the file is not a Moodle XML bank: its outer element is <" +
-                                     std::string(quiz.name()) + ">, not <quiz>"});
+                                     (name.size() <= 40 ? name : name.substr(0, 40) + "...") + ">, not <quiz>"});
         return result;
     }
     QuestionReader reader(options, &result);
-    for (pugi::xml_node question : quiz.children("question")) reader.Read(question, lines.LineOf(question.offset_debug()));
+    for (pugi::xml_node question : quiz.children("question"))
+        reader.Read(question, lines.LineOf(question.offset_debug()));
     return Capped(std::move(result));
 }
 
