@@ -23,6 +23,7 @@ using namespace bank;
 namespace {
 
 constexpr std::size_t kMaxXmlBank = 64u << 20;  // 64 MB, far more than any test's questions take
+constexpr std::size_t kMaxQuestionElements = 1000000;  // as many as the lines of a GIFT bank
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // ---- Encodings -------------------------------------------------------------------
@@ -811,6 +812,18 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
         result.errors.push_back({lines.LineOf(quiz.offset_debug()),
                                  "the file is not a Moodle XML bank: its outer element is <" +
                                      (name.size() <= 40 ? name : name.substr(0, 40) + "...") + ">, not <quiz>"});
+        return result;
+    }
+    // Refused whole before its questions are read, so that their messages cannot take
+    // the memory.
+    std::size_t count = 0;
+    for (pugi::xml_node question = quiz.child("question"); question && count <= kMaxQuestionElements;
+         question = question.next_sibling("question")) {
+        ++count;
+    }
+    if (count > kMaxQuestionElements) {
+        result.errors.push_back({0, "the bank has more than " + Number(kMaxQuestionElements) +
+                                        " questions, more than any test takes: split it into smaller banks"});
         return result;
     }
     QuestionReader reader(options, &result);
