@@ -343,6 +343,16 @@ TEST(MoodleXmlImport, RefusesABankOver64Megabytes) {
               Texts{"the bank is larger than 64 MB, more than any test takes: split it into smaller banks"});
 }
 
+TEST(MoodleXmlImport, RefusesABankOfMoreThanAMillionQuestions) {
+    std::string bytes = "<quiz>";
+    for (int i = 0; i <= 1000000; ++i) bytes += "<question/>";
+    bytes += "</quiz>";
+    const ImportResult r = ImportMoodleXml(bytes);
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(Described(r.errors), Texts{"the bank has more than 1000000 questions, more than any test takes: "
+                                         "split it into smaller banks"});
+}
+
 TEST(MoodleXmlImport, ReadsTheEncodingsItNames) {
     const std::string question = Question("truefalse", "Caf\xC3\xA9 \xE2\x82\xAC?", TrueFalseAnswers(true));
     const std::string expected = "Caf\xE9 \x80?";
