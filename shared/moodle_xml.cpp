@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -121,6 +122,23 @@ std::optional<std::string> XmlAsUtf8(std::string_view* view, ImportResult* resul
     return Cp1252ToUtf8(std::string(bytes));
 }
 
+// The line feeds in a text, counted eight bytes at a time.
+long LineFeeds(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    long count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t x = word ^ (kOnes * '\n');  // a zero byte where a line feed was
+        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+        count += static_cast<long>(((zero >> 7) * kOnes) >> 56);  // the ones in each byte summed
+    }
+    for (; i < text.size(); ++i) count += text[i] == '\n';
+    return count;
+}
+
 // Line numbers of offsets into a text, counted onwards from the last offset asked for
 // (a reader asks in document order).
 class LineCounter {
@@ -134,7 +152,7 @@ public:
             at_ = 0;
             line_ = 1;
         }
-        line_ += static_cast<long>(std::count(text_.data() + at_, text_.data() + at, '\n'));
+        line_ += LineFeeds(text_.substr(at_, at - at_));
         at_ = at;
         return line_;
     }
@@ -817,7 +835,9 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
     // Refused whole before its questions are read, so that their messages cannot take
     // the memory.
     std::size_t count = 0;
-    for (pugi::xml_node question = quiz.child("question"); question && count <= kMaxQuestionElements;
+    const std::size_t shortest = sizeof("<question/>") - 1;  // so a smaller bank holds too few to count
+    for (pugi::xml_node question = quiz.child("question");
+         question && count <= kMaxQuestionElements && utf8->size() > shortest * kMaxQuestionElements;
          question = question.next_sibling("question")) {
         ++count;
     }
