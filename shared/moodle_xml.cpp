@@ -581,7 +581,7 @@ private:
             q->choices[i] = std::move(answers[i].text);
         }
         if (right < 0) return item.Skip("no answer has full credit (fraction 100)");
-        if (partial) item.Note("partial credit is not kept: the answers with part of the credit count as wrong");
+        if (partial) item.Note("partial credit is not kept: answers given only some of the credit count as wrong");
         NoteFeedback(answers, item);
         q->kind = QuestionKind::MultipleChoice;
         q->correct = right;

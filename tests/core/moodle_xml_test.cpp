@@ -127,7 +127,7 @@ TEST(MoodleXmlImport, ReadsEachKindATestHolds) {
         {"partial credit counts as wrong",
          Question("multichoice", "Gas giant?", Choice("Jupiter", 100) + Answer("50", "Uranus") + Choice("Mars")),
          Multiple("Gas giant?", {"Jupiter", "Uranus", "Mars"}, 0),
-         {"line 3: partial credit is not kept: the answers with part of the credit count as wrong"}},
+         {"line 3: partial credit is not kept: answers given only some of the credit count as wrong"}},
         {"feedback on answers dropped",
          Question("multichoice", "Red?",
                   "<answer fraction=\"100\"><text>Mars</text><feedback><text>Yes!</text></feedback></answer>" +
