@@ -121,6 +121,8 @@ std::string EncodeUtf8(char32_t c) {
 }  // namespace
 
 std::string ComposeAccents(std::string_view utf8) {
+    // The combining accents are U+0300..U+033F, whose UTF-8 starts with byte CC.
+    if (utf8.find('\xCC') == npos) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     std::size_t lastStart = npos;  // where the last character written to `out` starts
@@ -129,7 +131,7 @@ std::string ComposeAccents(std::string_view utf8) {
         std::size_t length = 0;
         const char32_t c = DecodeAt(utf8, i, &length);
         const Composition* composed = nullptr;
-        if (lastStart != npos) {
+        if (lastStart != npos && c >= 0x300 && c <= 0x327) {
             for (const Composition& k : kCompositions) {
                 if (k.base == last && k.accent == c) composed = &k;
             }
@@ -183,20 +185,24 @@ std::vector<SourceLine> ReadLines(std::string_view utf8, std::vector<BankMessage
 }
 
 struct Field {
-    std::string name;
+    const char* name;
+    std::size_t choice;  // from 1 for a choice of multiple choice, whose name is "choice <n>"; 0 otherwise
     std::string* text;
     std::size_t width;
+
+    std::string Name() const { return choice == 0 ? std::string(name) : "choice " + Number(choice); }
 };
 
-std::vector<Field> FieldsOf(QuestionValues* q) {
-    std::vector<Field> fields{{"the question", &q->question, sizeof(TestRecord::Question)}};
-    if (q->kind == QuestionKind::Typed) fields.push_back({"the answer", &q->choices[0], kChoiceWidth});
+// The fields of the question's kind (at most seven: the question, five choices, the explanation).
+std::size_t FieldsOf(QuestionValues* q, Field (&fields)[7]) {
+    std::size_t count = 0;
+    fields[count++] = {"the question", 0, &q->question, sizeof(TestRecord::Question)};
+    if (q->kind == QuestionKind::Typed) fields[count++] = {"the answer", 0, &q->choices[0], kChoiceWidth};
     if (q->kind == QuestionKind::MultipleChoice) {
-        for (std::size_t i = 0; i < q->choices.size(); ++i)
-            fields.push_back({"choice " + Number(i + 1), &q->choices[i], kChoiceWidth});
+        for (std::size_t i = 0; i < q->choices.size(); ++i) fields[count++] = {"", i + 1, &q->choices[i], kChoiceWidth};
     }
-    fields.push_back({"the explanation", &q->explanation, sizeof(TestRecord::Explanation)});
-    return fields;
+    fields[count++] = {"the explanation", 0, &q->explanation, sizeof(TestRecord::Explanation)};
+    return count;
 }
 
 // Fits each text into its field (3 bytes fewer in an encrypted test, for the cipher's
@@ -204,17 +210,21 @@ std::vector<Field> FieldsOf(QuestionValues* q) {
 // the question is skipped.
 bool FitFields(QuestionValues* q, const ImportOptions& options, Item& item) {
     const std::size_t overhead = options.encrypt ? kCipherOverhead : 0;
-    const std::string test = options.encrypt ? "an encrypted test" : "a test";
-    for (Field& field : FieldsOf(q)) {
+    const char* const test = options.encrypt ? "an encrypted test" : "a test";
+    Field fields[7];
+    const std::size_t count = FieldsOf(q, fields);
+    for (std::size_t f = 0; f < count; ++f) {
+        const Field& field = fields[f];
         const std::size_t limit = field.width - overhead;
         const std::size_t length = field.text->size();
         if (length <= limit) continue;
         if (!options.cut)
-            return item.Skip(field.name + " is " + Number(length) + " characters, " + test + " holds " + Number(limit));
+            return item.Skip(field.Name() + " is " + Number(length) + " characters, " + test + " holds " +
+                             Number(limit));
         std::string_view kept = std::string_view(*field.text).substr(0, limit);
         while (!kept.empty() && (IsBlank(kept.back()) || kept.back() == '\n')) kept.remove_suffix(1);
         *field.text = TrimBlanks(kept);
-        item.Note(field.name + " was cut from " + Number(length) + " to " + Number(limit) + " characters, the most " +
+        item.Note(field.Name() + " was cut from " + Number(length) + " to " + Number(limit) + " characters, the most " +
                   test + " holds");
     }
     return true;
@@ -259,7 +269,9 @@ std::string TrimmedNoting(std::string_view text, bool* changed) {
 // empty lines.
 std::string Tidy(std::string_view text, bool eachLine, Tidying* t) {
     std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool asItStands = std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || IsUnheldByte(c); });
+    if (asItStands) plain = text;
+    for (std::size_t i = 0; i < text.size() && !asItStands; ++i) {
         if (text[i] == '\r') {
             t->lineEnds = true;
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;

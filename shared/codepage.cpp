@@ -2,6 +2,7 @@
 #include "codepage.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace quorvel {
 
@@ -105,6 +106,13 @@ bool IsUtf8(std::string_view bytes) {
         unsigned low = 0x80, high = 0xBF;  // the range of the second byte
         if (b < 0x80) {
             ++i;
+            // The rest of a run of ASCII, eight bytes at a time.
+            std::uint64_t word = 0;
+            while (i + sizeof word <= bytes.size()) {
+                std::memcpy(&word, bytes.data() + i, sizeof word);
+                if (word & 0x8080808080808080ull) break;
+                i += sizeof word;
+            }
             continue;
         } else if (b >= 0xC2 && b <= 0xDF) {
             length = 2;

@@ -69,7 +69,9 @@ bool CanImportBank(BankFormat format);
 // Questions a test cannot hold are skipped, each with a warning naming its line.
 ImportResult ImportGift(std::string_view bytes, const ImportOptions& options = {});
 ImportResult ImportAiken(std::string_view bytes, const ImportOptions& options = {});
-// Moodle XML: messages name the line of the <question> element they are about.
+// Moodle XML: messages name the line of the <question> element they are about. HTML
+// texts are read as the plain text a browser shows; a DOCTYPE's entities are never
+// expanded nor fetched; a bank over 64 MB is refused.
 ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& options = {});
 // A format CanImportBank refuses gives an error and no question.
 ImportResult ImportBank(BankFormat format, std::string_view bytes, const ImportOptions& options = {});
@@ -92,7 +94,8 @@ std::string ExportGift(const std::vector<QuestionValues>& questions, std::vector
                        std::size_t* written = nullptr);
 std::string ExportAiken(const std::vector<QuestionValues>& questions, std::vector<BankMessage>* warnings = nullptr,
                         std::size_t* written = nullptr);
-// Moodle XML (UTF-8 text).
+// Moodle XML (UTF-8 text): texts as HTML (line breaks as <br>), or as plain text where
+// HTML would fold their white space; a typed answer's "*" written "\*".
 std::string ExportMoodleXml(const std::vector<QuestionValues>& questions,
                             std::vector<BankMessage>* warnings = nullptr, std::size_t* written = nullptr);
 // The bytes of a zip file: an IMS content package holding one QTI assessment. Line

@@ -186,6 +186,24 @@ TEST(QvtoolImport, EncryptedThenExportedGivesTheSameQuestionsBack) {
     EXPECT_EQ(QuestionsOf(folder / "Piped.tst").size(), 1u);
 }
 
+TEST(QvtoolImport, AMoodleXmlBankBecomesATest) {
+    TempFolder folder;
+    const std::string bank = std::string(FIXTURES_DIR) + "/banks/solar_system.xml";
+    const std::string test = folder / "Planets.tst";
+    const Outcome made = Qvtool({"import", bank, "-o", test, "--password", "orbit"});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(Contains(made.err, bank + ":")) << "the skipped questions are named: " << made.err;
+    EXPECT_TRUE(Contains(made.err, "essay")) << made.err;
+
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(bank, &bytes));
+    const ImportResult expected = ImportMoodleXml(bytes);
+    const std::vector<QuestionValues> stored = QuestionsOf(test);
+    ASSERT_EQ(stored.size(), expected.questions.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_TRUE(SameQuestion(stored[i], expected.questions[i])) << "question " << i + 1;
+}
+
 TEST(QvtoolImport, ProblemsInTheBankAndWrongCommandLines) {
     TempFolder folder;
     WriteRawBytes(folder / "broken.txt", "What is 2 + 2?\nA) 3\nB) 4\nANSWER: F\n\nWhich is red?\nA) Mars\nB) Venus\nANSWER: A\n");
