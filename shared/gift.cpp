@@ -275,16 +275,17 @@ std::string GiftTextOut(std::string_view text) {
 bool GiftHolds(const Outgoing& q, OutItem& item) {
     if (q.kind == QuestionKind::Typed && q.choices[0].find("->") != npos)
         return item.LeaveOut("its answer holds \"->\", which GIFT reads as a matching question");
-    for (std::size_t i = 0; i < q.choices.size(); ++i) {
-        if (static_cast<int>(i) != q.correct && StartsWithWeight(q.choices[i]))
-            return item.LeaveOut("choice " + Number(i + 1) + " starts like a weight (%50%), which GIFT reads as one");
-    }
     return true;
 }
 
 // The right answer: after full credit ("%100%") when it starts like a weight itself.
 std::string GiftRightOut(std::string_view text) {
     return (StartsWithWeight(text) ? "=%100%" : "=") + GiftTextOut(text);
+}
+
+// A wrong answer: after "[plain]" when it starts like a weight, which is then no weight.
+std::string GiftWrongOut(std::string_view text) {
+    return StartsWithWeight(text) ? "~[plain]" + EscapeGift(text) : "~" + GiftTextOut(text);
 }
 
 // "::Q3:: text {\n=right\n~wrong\n####explanation\n}", "::Q4:: text {TRUE####explanation}".
@@ -300,7 +301,7 @@ std::optional<std::string> WriteGift(Outgoing& q, OutItem& item) {
     text += '\n';
     for (std::size_t i = 0; i < q.choices.size(); ++i) {
         const bool right = static_cast<int>(i) == q.correct;
-        text += (right ? GiftRightOut(q.choices[i]) : "~" + GiftTextOut(q.choices[i])) + "\n";
+        text += (right ? GiftRightOut(q.choices[i]) : GiftWrongOut(q.choices[i])) + "\n";
     }
     if (!explanation.empty()) text += explanation + "\n";
     return text + "}\n";

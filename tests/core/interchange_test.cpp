@@ -557,12 +557,11 @@ TEST(BankExport, QuestionsNotWholeAreLeftOutAndTidyingIsReported) {
     badTrueFalse.correct = 3;
     QuestionValues noAnswer = Typed("Answer?", " ");
     QuestionValues arrow = Typed("Arrow?", "a -> b");
-    QuestionValues weight = Multiple("Weight?", {"%50% of it", "b"}, 1);
     QuestionValues control = TrueFalse("Bell\x07?", true);
     std::vector<BankMessage> warnings;
     const std::string gift = ExportGift(
-        {gaps, noText, unmarked, single, same, badTrueFalse, noAnswer, arrow, weight, control}, &warnings);
-    EXPECT_EQ(gift, "::Q1:: Gaps? {\n~a\n=b\\nc\n}\n\n::Q10:: Bell?? {TRUE}\n");
+        {gaps, noText, unmarked, single, same, badTrueFalse, noAnswer, arrow, control}, &warnings);
+    EXPECT_EQ(gift, "::Q1:: Gaps? {\n~a\n=b\\nc\n}\n\n::Q9:: Bell?? {TRUE}\n");
     EXPECT_EQ(Described(warnings),
               (Texts{"question 1: its empty choices were left out",
                      "question 1: blanks at the start or end of its texts were dropped",
@@ -573,8 +572,7 @@ TEST(BankExport, QuestionsNotWholeAreLeftOutAndTidyingIsReported) {
                      "question 6: left out: neither TRUE nor FALSE is marked right",
                      "question 7: left out: it has no answer",
                      "question 8: left out: its answer holds \"->\", which GIFT reads as a matching question",
-                     "question 9: left out: choice 1 starts like a weight (%50%), which GIFT reads as one",
-                     "question 10: control characters in its texts were written as \"?\""}));
+                     "question 9: control characters in its texts were written as \"?\""}));
     // What was written reads back as the tidy question.
     EXPECT_EQ(Show(ImportGift(gift).questions[0]), Show(Multiple("Gaps?", {"a", "b\nc"}, 1)));
 
@@ -605,6 +603,7 @@ std::vector<QuestionValues> TestQuestions() {
         Typed("Tag-like answer?", "[moodle] x", "[html] y"),
         Multiple("Blank _____ in the text?", {"_____", "x"}, 1),
         Typed("Weight-like answer?", "%50% off"),
+        Multiple("Weight-like wrong choices?", {"%50% off", "%100% off", "[html]%5%", "none"}, 3),
         Multiple("Weight-like right choice?", {"a", "%100%b"}, 1),
     };
 }
@@ -802,8 +801,7 @@ TEST(BankImport, AHostileBankGivesBoundedMessages) {
 
 TEST(BankExport, CountsTheQuestionsWritten) {
     std::size_t written = 99;
-    ExportGift({Multiple("Fine?", {"a", "b"}, 0), Typed("Arrow?", "a -> b"), Multiple("Weight?", {"%50% x", "b"}, 1)},
-               nullptr, &written);
+    ExportGift({Multiple("Fine?", {"a", "b"}, 0), Typed("Arrow?", "a -> b")}, nullptr, &written);
     EXPECT_EQ(written, 1u);
     ExportAiken({Multiple("Fine?", {"a", "b"}, 0), Typed("Typed?", "t")}, nullptr, &written);
     EXPECT_EQ(written, 1u);
