@@ -1,5 +1,6 @@
 // Question banks in GIFT and Aiken: what is read, what is skipped and why, the field
 // limits, the character set, what is written, and the round trips.
+#include "bank_questions.h"
 #include "interchange.h"
 
 #include <gtest/gtest.h>
@@ -15,50 +16,7 @@
 namespace quorvel {
 namespace {
 
-QuestionValues Multiple(std::string question, std::vector<std::string> choices, int correct,
-                        std::string explanation = "") {
-    QuestionValues q;
-    q.kind = QuestionKind::MultipleChoice;
-    q.question = std::move(question);
-    for (std::size_t i = 0; i < choices.size(); ++i) q.choices[i] = choices[i];
-    q.correct = correct;
-    q.explanation = std::move(explanation);
-    return q;
-}
-
-QuestionValues TrueFalse(std::string question, bool isTrue, std::string explanation = "") {
-    QuestionValues q = Multiple(std::move(question), {"TRUE", "FALSE"}, isTrue ? 0 : 1, std::move(explanation));
-    q.kind = QuestionKind::TrueFalse;
-    return q;
-}
-
-QuestionValues Typed(std::string question, std::string answer, std::string explanation = "") {
-    QuestionValues q = Multiple(std::move(question), {std::move(answer)}, 0, std::move(explanation));
-    q.kind = QuestionKind::Typed;
-    return q;
-}
-
-// A readable form of a question, so that a failed comparison shows what differs.
-std::string Show(const QuestionValues& q) {
-    static const char* const kinds[] = {"TF", "TYPED", "MC"};
-    std::string s = std::string(kinds[static_cast<int>(q.kind)]) + " [" + q.question + "]";
-    for (const std::string& c : q.choices) s += " [" + c + "]";
-    return s + " right " + std::to_string(q.correct) + " expl [" + q.explanation + "] #" + std::to_string(q.number);
-}
-
-std::vector<std::string> Show(const std::vector<QuestionValues>& questions) {
-    std::vector<std::string> out;
-    for (const QuestionValues& q : questions) out.push_back(Show(q));
-    return out;
-}
-
-std::vector<std::string> Described(const std::vector<BankMessage>& messages) {
-    std::vector<std::string> out;
-    for (const BankMessage& m : messages) out.push_back(DescribeMessage(m));
-    return out;
-}
-
-using Texts = std::vector<std::string>;
+using namespace testing;
 
 // ---- GIFT: what is read ------------------------------------------------------------
 

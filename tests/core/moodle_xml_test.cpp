@@ -10,54 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "bank_questions.h"
 #include "interchange.h"
 
 namespace quorvel {
 namespace {
 
-QuestionValues Multiple(std::string question, std::vector<std::string> choices, int correct,
-                        std::string explanation = "") {
-    QuestionValues q;
-    q.kind = QuestionKind::MultipleChoice;
-    q.question = std::move(question);
-    for (std::size_t i = 0; i < choices.size(); ++i) q.choices[i] = choices[i];
-    q.correct = correct;
-    q.explanation = std::move(explanation);
-    return q;
-}
-
-QuestionValues TrueFalse(std::string question, bool isTrue, std::string explanation = "") {
-    QuestionValues q = Multiple(std::move(question), {"TRUE", "FALSE"}, isTrue ? 0 : 1, std::move(explanation));
-    q.kind = QuestionKind::TrueFalse;
-    return q;
-}
-
-QuestionValues Typed(std::string question, std::string answer, std::string explanation = "") {
-    QuestionValues q = Multiple(std::move(question), {std::move(answer)}, 0, std::move(explanation));
-    q.kind = QuestionKind::Typed;
-    return q;
-}
-
-std::string Show(const QuestionValues& q) {
-    static const char* const kinds[] = {"TF", "TYPED", "MC"};
-    std::string s = std::string(kinds[static_cast<int>(q.kind)]) + " [" + q.question + "]";
-    for (const std::string& c : q.choices) s += " [" + c + "]";
-    return s + " right " + std::to_string(q.correct) + " expl [" + q.explanation + "] #" + std::to_string(q.number);
-}
-
-std::vector<std::string> Show(const std::vector<QuestionValues>& questions) {
-    std::vector<std::string> out;
-    for (const QuestionValues& q : questions) out.push_back(Show(q));
-    return out;
-}
-
-using Texts = std::vector<std::string>;
-
-Texts Described(const std::vector<BankMessage>& messages) {
-    Texts out;
-    for (const BankMessage& m : messages) out.push_back(DescribeMessage(m));
-    return out;
-}
+using namespace testing;
 
 // A bank of the given <question> elements, the first on line 3.
 std::string Bank(const std::string& questions) {

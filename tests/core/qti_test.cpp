@@ -20,34 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "bank_questions.h"
 #include "temp_folder.h"
 
 namespace quorvel {
 namespace {
 
-using Texts = std::vector<std::string>;
-
-QuestionValues Multiple(std::string question, Texts choices, int correct, std::string explanation = "") {
-    QuestionValues q;
-    q.kind = QuestionKind::MultipleChoice;
-    q.question = std::move(question);
-    for (std::size_t i = 0; i < choices.size(); ++i) q.choices[i] = choices[i];
-    q.correct = correct;
-    q.explanation = std::move(explanation);
-    return q;
-}
-
-QuestionValues TrueFalse(std::string question, bool isTrue, std::string explanation = "") {
-    QuestionValues q = Multiple(std::move(question), {"TRUE", "FALSE"}, isTrue ? 0 : 1, std::move(explanation));
-    q.kind = QuestionKind::TrueFalse;
-    return q;
-}
-
-QuestionValues Typed(std::string question, std::string answer, std::string explanation = "") {
-    QuestionValues q = Multiple(std::move(question), {std::move(answer)}, 0, std::move(explanation));
-    q.kind = QuestionKind::Typed;
-    return q;
-}
+using namespace testing;
 
 std::vector<QuestionValues> Numbered(std::vector<QuestionValues> questions) {
     for (std::size_t i = 0; i < questions.size(); ++i) questions[i].number = static_cast<std::int16_t>(i + 1);
@@ -169,12 +148,6 @@ std::string Metadata(pugi::xml_node item, const std::string& label) {
         if (field.child("fieldlabel").text().as_string() == label) return field.child("fieldentry").text().as_string();
     }
     return "(none)";
-}
-
-std::vector<std::string> Described(const std::vector<BankMessage>& messages) {
-    std::vector<std::string> out;
-    for (const BankMessage& m : messages) out.push_back(DescribeMessage(m));
-    return out;
 }
 
 // ---- QTI 1.2 -------------------------------------------------------------------------
