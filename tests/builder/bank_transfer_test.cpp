@@ -127,6 +127,32 @@ TEST_F(BankTransferTest, ImportListsWhatIsLeftOutThenTheNewTestHoldsTheQuestions
               "Which planet is the largest?");
 }
 
+TEST_F(BankTransferTest, AMoodleXmlBankIsImportedByItsName) {
+    const QString bank = dir.filePath("moodle.xml");
+    writeFile(bank,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"
+              "<question type=\"category\"><category><text>$course$/Planets</text></category></question>\n"
+              "<question type=\"essay\"><name><text>Why?</text></name>\n"
+              "<questiontext format=\"html\"><text>Why is Mars red?</text></questiontext></question>\n"
+              "<question type=\"truefalse\"><name><text>Star</text></name>\n"
+              "<questiontext format=\"html\"><text><![CDATA[<p>The Sun is a <b>star</b>.</p>]]></text>"
+              "</questiontext>\n<generalfeedback format=\"html\"><text>A G-type star.</text></generalfeedback>\n"
+              "<answer fraction=\"100\"><text>true</text></answer><answer fraction=\"0\"><text>false</text></answer>"
+              "\n</question>\n</quiz>\n");
+    createTest(importBank(bank), "From Moodle");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reportLines[0], QStringList{"line 4: skipped: a test cannot hold questions of type \"essay\""});
+    TestContents contents;
+    ASSERT_TRUE(ReadTestContents(ui::ToPath(dir.filePath("tests/From Moodle.tst")), &contents));
+    ASSERT_EQ(contents.questions.size(), 1u);
+    EXPECT_EQ(contents.questions[0].question, "The Sun is a star.");
+    EXPECT_EQ(contents.questions[0].kind, QuestionKind::TrueFalse);
+    EXPECT_EQ(contents.questions[0].correct, 0);
+    EXPECT_EQ(contents.questions[0].explanation, "A G-type star.");
+    for (const char* pattern : {"*.gift", "*.txt", "*.aiken", "*.xml"})
+        EXPECT_TRUE(services.dialogs.shown[0].title.contains(pattern)) << pattern;
+}
+
 TEST_F(BankTransferTest, OneQuestionIsCountedAsOneAndMessagesComeInLineOrder) {
     const QString bank = dir.filePath("one.gift");
     writeFile(bank, "[html]<b>Big</b>? {=Jupiter ~Mars}\n\nOpen? {=a\n\nArrow \xE2\x86\x92? {#1}\n");
