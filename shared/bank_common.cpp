@@ -3,6 +3,7 @@
 #include "bank_common.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "codepage.h"
 #include "test_record.h"
@@ -258,20 +259,71 @@ struct Tidying {
     bool emptyLines = false;  // an empty line went
 };
 
-std::string TrimmedNoting(std::string_view text, bool* changed) {
-    std::string trimmed = TrimBlanks(text);
+// Bytes a text cannot be written with as it stands: CR and the bytes no text holds.
+struct TidyTable {
+    bool needs[256] = {};
+    constexpr TidyTable() {
+        for (int b = 0; b < 256; ++b) {
+            needs[b] = b == '\r' || (b < 0x20 && b != '\t' && b != '\n') || b == 0x7F || b == 0x81 || b == 0x8D ||
+                       b == 0x8F || b == 0x90 || b == 0x9D;
+        }
+    }
+};
+constexpr TidyTable kTidy;
+
+bool NeedsTidying(std::string_view text) {
+    for (char c : text) {
+        if (kTidy.needs[static_cast<unsigned char>(c)]) return true;
+    }
+    return false;
+}
+
+std::string_view TrimmedView(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string_view TrimmedNoting(std::string_view text, bool* changed) {
+    const std::string_view trimmed = TrimmedView(text);
     if (trimmed.size() != text.size()) *changed = true;
     return trimmed;
 }
 
-// The text as a bank can hold it: CR LF and CR as line feeds, control characters as
-// "?", no blanks at its ends; with `eachLine`, no blanks at the ends of each line and no
-// empty lines.
-std::string Tidy(std::string_view text, bool eachLine, Tidying* t) {
+// A text without CR or the bytes no text holds into `out`: with `eachLine`, no blanks
+// at the ends of each line and no empty lines; otherwise no blanks at its ends.
+void TidyPlain(std::string_view plain, bool eachLine, Tidying* t, std::string* out) {
+    if (!eachLine || plain.find('\n') == npos) {
+        const std::string_view trimmed = TrimmedNoting(plain, &t->blanks);
+        if (eachLine && trimmed.empty() && !plain.empty()) t->emptyLines = true;
+        out->assign(trimmed.data(), trimmed.size());
+        return;
+    }
+    out->clear();
+    for (std::string_view rest = plain;;) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view trimmed = TrimmedNoting(rest.substr(0, end), &t->blanks);
+        if (trimmed.empty()) {
+            t->emptyLines = true;
+        } else {
+            if (!out->empty()) *out += '\n';
+            out->append(trimmed.data(), trimmed.size());
+        }
+        if (end == npos) break;
+        rest.remove_prefix(end + 1);
+    }
+}
+
+// The text as a bank can hold it, into `out`: CR LF and CR as line feeds, control
+// characters as "?", no blanks at its ends; with `eachLine`, no blanks at the ends of
+// each line and no empty lines. A text that needs none of this is copied at once.
+void Tidy(std::string_view text, bool eachLine, Tidying* t, std::string* out) {
+    if (!NeedsTidying(text)) return TidyPlain(text, eachLine, t, out);
     std::string plain;
-    const bool asItStands = std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || IsUnheldByte(c); });
-    if (asItStands) plain = text;
-    for (std::size_t i = 0; i < text.size() && !asItStands; ++i) {
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             t->lineEnds = true;
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -283,18 +335,7 @@ std::string Tidy(std::string_view text, bool eachLine, Tidying* t) {
             plain += text[i];
         }
     }
-    if (!eachLine) return TrimmedNoting(plain, &t->blanks);
-    std::string out;
-    for (std::string_view line : SplitLines(plain)) {
-        const std::string trimmed = TrimmedNoting(line, &t->blanks);
-        if (trimmed.empty()) {
-            t->emptyLines = t->emptyLines || !plain.empty();
-            continue;
-        }
-        if (!out.empty()) out += '\n';
-        out += trimmed;
-    }
-    return out;
+    TidyPlain(plain, eachLine, t, out);
 }
 
 void NoteTidying(const Tidying& t, OutItem& item) {
@@ -306,9 +347,13 @@ void NoteTidying(const Tidying& t, OutItem& item) {
 
 bool SettleTyped(const QuestionValues& q, Outgoing* out, Tidying* t, OutItem& item) {
     const bool marked = q.correct >= 0 && q.correct < static_cast<int>(q.choices.size());
-    const std::string answer = marked ? Tidy(q.choices[q.correct], false, t) : std::string();
-    if (answer.empty()) return item.LeaveOut("it has no answer");
-    out->choices = {answer};
+    out->choices.resize(1);
+    if (marked) {
+        Tidy(q.choices[q.correct], false, t, &out->choices[0]);
+    } else {
+        out->choices[0].clear();
+    }
+    if (out->choices[0].empty()) return item.LeaveOut("it has no answer");
     return true;
 }
 
@@ -317,16 +362,20 @@ bool SettleChoices(const QuestionValues& q, Outgoing* out, Tidying* t, OutItem& 
     bool sawEmpty = false;
     bool gaps = false;
     int marked = -1;
+    std::size_t count = 0;
+    out->choices.resize(q.choices.size());
     for (std::size_t i = 0; i < q.choices.size(); ++i) {
-        std::string choice = Tidy(q.choices[i], false, t);
+        std::string& choice = out->choices[count];
+        Tidy(q.choices[i], false, t, &choice);
         if (choice.empty()) {
             sawEmpty = true;
             continue;
         }
         gaps = gaps || sawEmpty;
-        if (static_cast<int>(i) == q.correct) marked = static_cast<int>(out->choices.size());
-        out->choices.push_back(std::move(choice));
+        if (static_cast<int>(i) == q.correct) marked = static_cast<int>(count);
+        ++count;
     }
+    out->choices.resize(count);
     if (marked < 0) return item.LeaveOut("no filled choice is marked right");
     if (out->choices.size() < 2) return item.LeaveOut("it has fewer than two choices");
     if (const auto same = SameChoices(out->choices)) return item.LeaveOut(SameChoicesText(*same));
@@ -337,44 +386,57 @@ bool SettleChoices(const QuestionValues& q, Outgoing* out, Tidying* t, OutItem& 
 
 }  // namespace
 
-// The question with tidy texts, or nothing (with a warning) when it is not whole.
-std::optional<Outgoing> Prepare(const QuestionValues& q, bool questionByLines, OutItem& item) {
+void AppendNumber(std::string* out, std::size_t n) {
+    char digits[20];
+    char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out->append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The question with tidy texts into `out`, or false (with a warning) when it is not whole.
+bool Prepare(const QuestionValues& q, bool questionByLines, OutItem& item, Outgoing* out) {
     Tidying t;
-    Outgoing out;
-    out.kind = q.kind;
-    out.question = Tidy(q.question, questionByLines, &t);
-    out.explanation = Tidy(q.explanation, false, &t);
-    if (out.question.empty()) {
-        item.LeaveOut("it has no text");
-        return std::nullopt;
-    }
+    out->kind = q.kind;
+    out->correct = 0;
+    Tidy(q.question, questionByLines, &t, &out->question);
+    Tidy(q.explanation, false, &t, &out->explanation);
+    if (out->question.empty()) return item.LeaveOut("it has no text");
     bool settled = true;
     switch (q.kind) {
     case QuestionKind::TrueFalse:
+        out->choices.clear();
         settled = q.correct == 0 || q.correct == 1 || item.LeaveOut("neither TRUE nor FALSE is marked right");
-        out.correct = q.correct;
+        out->correct = q.correct;
         break;
-    case QuestionKind::Typed: settled = SettleTyped(q, &out, &t, item); break;
-    case QuestionKind::MultipleChoice: settled = SettleChoices(q, &out, &t, item); break;
+    case QuestionKind::Typed: settled = SettleTyped(q, out, &t, item); break;
+    case QuestionKind::MultipleChoice: settled = SettleChoices(q, out, &t, item); break;
     }
-    if (!settled) return std::nullopt;
+    if (!settled) return false;
     NoteTidying(t, item);
+    return true;
+}
+
+// The question with tidy texts, or nothing (with a warning) when it is not whole.
+std::optional<Outgoing> Prepare(const QuestionValues& q, bool questionByLines, OutItem& item) {
+    Outgoing out;
+    if (!Prepare(q, questionByLines, item, &out)) return std::nullopt;
     return out;
 }
 
 std::string Export(const std::vector<QuestionValues>& questions, bool questionByLines, Writer write,
                    std::vector<BankMessage>* warnings, std::size_t* written) {
-    std::string file;
+    std::string file;  // file text
     if (written) *written = 0;
+    Outgoing out;
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const std::int16_t number = questions[i].number;
         OutItem item(number > 0 ? static_cast<std::size_t>(number) : i + 1, warnings);
-        std::optional<Outgoing> out = Prepare(questions[i], questionByLines, item);
-        if (!out) continue;
-        const std::optional<std::string> text = write(*out, item);
-        if (!text) continue;
+        if (!Prepare(questions[i], questionByLines, item, &out)) continue;
+        const std::size_t mark = file.size();
         if (!file.empty()) file += '\n';
-        file += *text;
+        if (!write(out, item, &file)) {
+            file.resize(mark);
+            continue;
+        }
         item.Written();
         if (written) ++*written;
     }
