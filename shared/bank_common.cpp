@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "codepage.h"
 #include "test_record.h"
@@ -34,7 +36,12 @@ std::string TrimBlanks(std::string_view s) {
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 bool StartsWithNoCase(std::string_view s, std::string_view upperPrefix) {
-    return ToUpperAscii(s.substr(0, upperPrefix.size())) == upperPrefix;
+    if (s.size() < upperPrefix.size()) return false;
+    for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
+        const char c = s[i] >= 'a' && s[i] <= 'z' ? static_cast<char>(s[i] - 'a' + 'A') : s[i];
+        if (c != upperPrefix[i]) return false;
+    }
+    return true;
 }
 
 // Bytes no question text holds: control characters (a line feed is a line break and a
@@ -272,8 +279,22 @@ struct TidyTable {
 constexpr TidyTable kTidy;
 
 bool NeedsTidying(std::string_view text) {
-    for (char c : text) {
-        if (kTidy.needs[static_cast<unsigned char>(c)]) return true;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::size_t i = 0;
+    // Eight bytes at a time; only eight that are not all printable ASCII (20..7E) are
+    // looked at one by one.
+    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t below20 = (word - kOnes * 0x20) & ~word;
+        const std::uint64_t above7E = (word + kOnes * (0x7F - 0x7E)) | word;
+        if (((below20 | above7E) & kHigh) == 0) continue;
+        for (std::size_t k = i; k < i + sizeof word; ++k) {
+            if (kTidy.needs[static_cast<unsigned char>(text[k])]) return true;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (kTidy.needs[static_cast<unsigned char>(text[i])]) return true;
     }
     return false;
 }
@@ -424,23 +445,31 @@ std::optional<Outgoing> Prepare(const QuestionValues& q, bool questionByLines, O
 
 std::string Export(const std::vector<QuestionValues>& questions, bool questionByLines, Writer write,
                    std::vector<BankMessage>* warnings, std::size_t* written) {
-    std::string file;  // file text
+    // Room for the whole file at once: the texts, a quarter more for characters that
+    // take two or three bytes in UTF-8, and what a format writes around them. Pages that
+    // are never written cost nothing.
+    std::size_t room = 0;
+    for (const QuestionValues& q : questions) {
+        room += q.question.size() + q.explanation.size() + 64;
+        for (const std::string& choice : q.choices) room += choice.size() + 16;
+    }
+    std::string file;
+    file.reserve(room + room / 4);
     if (written) *written = 0;
     Outgoing out;
+    std::string text;  // the question's file text
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const std::int16_t number = questions[i].number;
         OutItem item(number > 0 ? static_cast<std::size_t>(number) : i + 1, warnings);
         if (!Prepare(questions[i], questionByLines, item, &out)) continue;
-        const std::size_t mark = file.size();
+        text.clear();
+        if (!write(out, item, &text)) continue;
         if (!file.empty()) file += '\n';
-        if (!write(out, item, &file)) {
-            file.resize(mark);
-            continue;
-        }
+        AppendCp1252AsUtf8(&file, text);
         item.Written();
         if (written) ++*written;
     }
-    return Cp1252ToUtf8(file);
+    return file;
 }
 
 namespace {

@@ -163,7 +163,7 @@ void AppendNumber(std::string* out, std::size_t n);
 
 // Writes each question the format holds, a blank line between them, as UTF-8. A writer
 // appends the question's file text to `out` and returns false for a question it leaves
-// out (what it appended then goes).
+// out.
 using Writer = bool (*)(Outgoing& question, OutItem& item, std::string* out);
 
 std::string Export(const std::vector<QuestionValues>& questions, bool questionByLines, Writer write,
