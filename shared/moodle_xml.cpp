@@ -353,9 +353,19 @@ std::string_view DataView(pugi::xml_node node, std::string* joined) {
 }
 
 bool IsAsIs(std::string_view text) {
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x7F || (b < 0x20 && c != '\n' && c != '\t')) return false;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::size_t i = 0;
+    // Eight bytes at a time while they are all printable ASCII (20..7E).
+    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t below20 = (word - kOnes * 0x20) & ~word;
+        const std::uint64_t above7E = (word + kOnes * (0x7F - 0x7E)) | word;
+        if ((below20 | above7E) & kHigh) break;
+    }
+    for (; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x7F || (b < 0x20 && text[i] != '\n' && text[i] != '\t')) return false;
     }
     return true;
 }
@@ -877,6 +887,17 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
                                         " questions, more than any test takes: split it into smaller banks"});
         return result;
     }
+    // Room for every question at once, rather than moving the questions read so far
+    // each time the list grows; no more than a question in 128 bytes, so that a bank of
+    // empty elements cannot claim the memory.
+    std::size_t questions = count;
+    if (questions == 0) {
+        for (pugi::xml_node question = quiz.child("question"); question; question = question.next_sibling("question"))
+            ++questions;
+    }
+    questions = std::min(questions, utf8->size() / 128 + 1);
+    result.questions.reserve(questions);
+    result.questionLines.reserve(questions);
     QuestionReader reader(options, &result);
     for (pugi::xml_node question : quiz.children("question"))
         reader.Read(question, lines.LineOf(question.offset_debug()));
