@@ -443,6 +443,21 @@ std::optional<Outgoing> Prepare(const QuestionValues& q, bool questionByLines, O
     return out;
 }
 
+namespace {
+
+bool IsAscii(std::string_view text) {
+    std::size_t i = 0;
+    std::uint64_t any = 0;
+    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        any |= word;
+    }
+    for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+    return (any & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 std::string Export(const std::vector<QuestionValues>& questions, bool questionByLines, Writer write,
                    std::vector<BankMessage>* warnings, std::size_t* written) {
     // Room for the whole file at once: the texts, a quarter more for characters that
@@ -457,15 +472,25 @@ std::string Export(const std::vector<QuestionValues>& questions, bool questionBy
     file.reserve(room + room / 4);
     if (written) *written = 0;
     Outgoing out;
-    std::string text;  // the question's file text
+    std::string text;  // a question's file text that is not all ASCII
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const std::int16_t number = questions[i].number;
         OutItem item(number > 0 ? static_cast<std::size_t>(number) : i + 1, warnings);
         if (!Prepare(questions[i], questionByLines, item, &out)) continue;
-        text.clear();
-        if (!write(out, item, &text)) continue;
+        // Written as file text straight into the file, which is UTF-8 as it stands
+        // where it is ASCII; otherwise it is converted.
+        const std::size_t mark = file.size();
         if (!file.empty()) file += '\n';
-        AppendCp1252AsUtf8(&file, text);
+        if (!write(out, item, &file)) {
+            file.resize(mark);
+            continue;
+        }
+        const std::string_view added = std::string_view(file).substr(mark);
+        if (!IsAscii(added)) {
+            text.assign(added.data(), added.size());
+            file.resize(mark);
+            AppendCp1252AsUtf8(&file, text);
+        }
         item.Written();
         if (written) ++*written;
     }
