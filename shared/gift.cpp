@@ -1,7 +1,12 @@
 // Question banks in GIFT: reading and writing.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "bank_common.h"
 #include "interchange.h"
@@ -263,15 +268,37 @@ struct GiftEscapes {
 };
 constexpr GiftEscapes kGiftEscapes;
 
+// Where the first byte GIFT escapes stands in `text` from `i` on; the end of `text`
+// when none does. Sixteen bytes are looked at at once where the processor allows.
+std::size_t NextGiftEscape(std::string_view text, std::size_t i) {
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n'), tilde = _mm_set1_epi8('~'), equals = _mm_set1_epi8('='),
+                  hash = _mm_set1_epi8('#'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}'),
+                  colon = _mm_set1_epi8(':'), backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, tilde)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, equals), _mm_cmpeq_epi8(bytes, hash))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, colon), _mm_cmpeq_epi8(bytes, backslash))));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        if (kGiftEscapes.escaped[static_cast<unsigned char>(text[i])]) return i;
+    }
+    return text.size();
+}
+
 // The text escaped, appended to `out` in one pass: runs of plain bytes are copied at once.
 void AppendEscapedGift(std::string* out, std::string_view text) {
     std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (!kGiftEscapes.escaped[static_cast<unsigned char>(c)]) continue;
+    for (std::size_t i = NextGiftEscape(text, 0); i < text.size(); i = NextGiftEscape(text, i + 1)) {
         out->append(text.data() + run, i - run);
         *out += '\\';
-        *out += c == '\n' ? 'n' : c;
+        *out += text[i] == '\n' ? 'n' : text[i];
         run = i + 1;
     }
     out->append(text.data() + run, text.size() - run);

@@ -566,6 +566,12 @@ TEST(BankExport, EveryByteAtEveryPlaceIsTidiedAlike) {
         {'\xE9', "\u00E9", nullptr},
         {'\xFF', "\u00FF", nullptr},
         {'~', "\\~", nullptr},
+        {'=', "\\=", nullptr},
+        {'#', "\\#", nullptr},
+        {'{', "\\{", nullptr},
+        {'}', "\\}", nullptr},
+        {':', "\\:", nullptr},
+        {'\\', "\\\\", nullptr},
         {'x', "x", nullptr},
     };
     for (const auto& c : cases) {
