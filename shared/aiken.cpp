@@ -140,13 +140,19 @@ private:
 // Aiken holds multiple choice only, without explanations, each choice on one line.
 bool AikenHolds(Outgoing* q, OutItem& item) {
     if (q->kind == QuestionKind::Typed) return item.LeaveOut("Aiken cannot hold typed questions");
-    for (std::string_view line : SplitLines(q->question)) {
+    for (std::string_view rest = q->question;;) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
         if (ChoiceLetter(line) == 'A' || IsAnswerLine(line))
             return item.LeaveOut("a line of its text would be read as a choice or as the ANSWER line");
+        if (end == npos) break;
+        rest.remove_prefix(end + 1);
     }
     if (q->kind == QuestionKind::TrueFalse) {
         q->kind = QuestionKind::MultipleChoice;
-        q->choices = {"TRUE", "FALSE"};
+        q->choices.resize(2);
+        q->choices[0] = "TRUE";
+        q->choices[1] = "FALSE";
         item.Note("true/false is written as multiple choice (A) TRUE, B) FALSE) and comes back as multiple choice");
     }
     for (std::size_t i = 0; i < q->choices.size(); ++i) {
@@ -157,12 +163,20 @@ bool AikenHolds(Outgoing* q, OutItem& item) {
     return true;
 }
 
-std::optional<std::string> WriteAiken(Outgoing& q, OutItem& item) {
-    if (!AikenHolds(&q, item)) return std::nullopt;
-    std::string text = q.question + "\n";
-    const auto letter = [](std::size_t i) { return std::string(1, static_cast<char>('A' + i)); };
-    for (std::size_t i = 0; i < q.choices.size(); ++i) text += letter(i) + ") " + q.choices[i] + "\n";
-    return text + "ANSWER: " + letter(static_cast<std::size_t>(q.correct)) + "\n";
+bool WriteAiken(Outgoing& q, OutItem& item, std::string* out) {
+    if (!AikenHolds(&q, item)) return false;
+    *out += q.question;
+    *out += '\n';
+    for (std::size_t i = 0; i < q.choices.size(); ++i) {
+        const char choice[] = {static_cast<char>('A' + i), ')', ' '};
+        out->append(choice, sizeof choice);
+        *out += q.choices[i];
+        *out += '\n';
+    }
+    *out += "ANSWER: ";
+    *out += static_cast<char>('A' + q.correct);
+    *out += '\n';
+    return true;
 }
 
 }  // namespace

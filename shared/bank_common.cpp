@@ -3,6 +3,9 @@
 #include "bank_common.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "codepage.h"
 #include "test_record.h"
@@ -33,7 +36,12 @@ std::string TrimBlanks(std::string_view s) {
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 bool StartsWithNoCase(std::string_view s, std::string_view upperPrefix) {
-    return ToUpperAscii(s.substr(0, upperPrefix.size())) == upperPrefix;
+    if (s.size() < upperPrefix.size()) return false;
+    for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
+        const char c = s[i] >= 'a' && s[i] <= 'z' ? static_cast<char>(s[i] - 'a' + 'A') : s[i];
+        if (c != upperPrefix[i]) return false;
+    }
+    return true;
 }
 
 // Bytes no question text holds: control characters (a line feed is a line break and a
@@ -258,20 +266,85 @@ struct Tidying {
     bool emptyLines = false;  // an empty line went
 };
 
-std::string TrimmedNoting(std::string_view text, bool* changed) {
-    std::string trimmed = TrimBlanks(text);
+// Bytes a text cannot be written with as it stands: CR and the bytes no text holds.
+struct TidyTable {
+    bool needs[256] = {};
+    constexpr TidyTable() {
+        for (int b = 0; b < 256; ++b) {
+            needs[b] = b == '\r' || (b < 0x20 && b != '\t' && b != '\n') || b == 0x7F || b == 0x81 || b == 0x8D ||
+                       b == 0x8F || b == 0x90 || b == 0x9D;
+        }
+    }
+};
+constexpr TidyTable kTidy;
+
+bool NeedsTidying(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::size_t i = 0;
+    // Eight bytes at a time; only eight that are not all printable ASCII (20..7E) are
+    // looked at one by one.
+    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t below20 = (word - kOnes * 0x20) & ~word;
+        const std::uint64_t above7E = (word + kOnes * (0x7F - 0x7E)) | word;
+        if (((below20 | above7E) & kHigh) == 0) continue;
+        for (std::size_t k = i; k < i + sizeof word; ++k) {
+            if (kTidy.needs[static_cast<unsigned char>(text[k])]) return true;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (kTidy.needs[static_cast<unsigned char>(text[i])]) return true;
+    }
+    return false;
+}
+
+std::string_view TrimmedView(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string_view TrimmedNoting(std::string_view text, bool* changed) {
+    const std::string_view trimmed = TrimmedView(text);
     if (trimmed.size() != text.size()) *changed = true;
     return trimmed;
 }
 
-// The text as a bank can hold it: CR LF and CR as line feeds, control characters as
-// "?", no blanks at its ends; with `eachLine`, no blanks at the ends of each line and no
-// empty lines.
-std::string Tidy(std::string_view text, bool eachLine, Tidying* t) {
+// A text without CR or the bytes no text holds into `out`: with `eachLine`, no blanks
+// at the ends of each line and no empty lines; otherwise no blanks at its ends.
+void TidyPlain(std::string_view plain, bool eachLine, Tidying* t, std::string* out) {
+    if (!eachLine || plain.find('\n') == npos) {
+        const std::string_view trimmed = TrimmedNoting(plain, &t->blanks);
+        if (eachLine && trimmed.empty() && !plain.empty()) t->emptyLines = true;
+        out->assign(trimmed.data(), trimmed.size());
+        return;
+    }
+    out->clear();
+    for (std::string_view rest = plain;;) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view trimmed = TrimmedNoting(rest.substr(0, end), &t->blanks);
+        if (trimmed.empty()) {
+            t->emptyLines = true;
+        } else {
+            if (!out->empty()) *out += '\n';
+            out->append(trimmed.data(), trimmed.size());
+        }
+        if (end == npos) break;
+        rest.remove_prefix(end + 1);
+    }
+}
+
+// The text as a bank can hold it, into `out`: CR LF and CR as line feeds, control
+// characters as "?", no blanks at its ends; with `eachLine`, no blanks at the ends of
+// each line and no empty lines. A text that needs none of this is copied at once.
+void Tidy(std::string_view text, bool eachLine, Tidying* t, std::string* out) {
+    if (!NeedsTidying(text)) return TidyPlain(text, eachLine, t, out);
     std::string plain;
-    const bool asItStands = std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || IsUnheldByte(c); });
-    if (asItStands) plain = text;
-    for (std::size_t i = 0; i < text.size() && !asItStands; ++i) {
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             t->lineEnds = true;
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -283,18 +356,7 @@ std::string Tidy(std::string_view text, bool eachLine, Tidying* t) {
             plain += text[i];
         }
     }
-    if (!eachLine) return TrimmedNoting(plain, &t->blanks);
-    std::string out;
-    for (std::string_view line : SplitLines(plain)) {
-        const std::string trimmed = TrimmedNoting(line, &t->blanks);
-        if (trimmed.empty()) {
-            t->emptyLines = t->emptyLines || !plain.empty();
-            continue;
-        }
-        if (!out.empty()) out += '\n';
-        out += trimmed;
-    }
-    return out;
+    TidyPlain(plain, eachLine, t, out);
 }
 
 void NoteTidying(const Tidying& t, OutItem& item) {
@@ -306,9 +368,13 @@ void NoteTidying(const Tidying& t, OutItem& item) {
 
 bool SettleTyped(const QuestionValues& q, Outgoing* out, Tidying* t, OutItem& item) {
     const bool marked = q.correct >= 0 && q.correct < static_cast<int>(q.choices.size());
-    const std::string answer = marked ? Tidy(q.choices[q.correct], false, t) : std::string();
-    if (answer.empty()) return item.LeaveOut("it has no answer");
-    out->choices = {answer};
+    out->choices.resize(1);
+    if (marked) {
+        Tidy(q.choices[q.correct], false, t, &out->choices[0]);
+    } else {
+        out->choices[0].clear();
+    }
+    if (out->choices[0].empty()) return item.LeaveOut("it has no answer");
     return true;
 }
 
@@ -317,16 +383,20 @@ bool SettleChoices(const QuestionValues& q, Outgoing* out, Tidying* t, OutItem& 
     bool sawEmpty = false;
     bool gaps = false;
     int marked = -1;
+    std::size_t count = 0;
+    out->choices.resize(q.choices.size());
     for (std::size_t i = 0; i < q.choices.size(); ++i) {
-        std::string choice = Tidy(q.choices[i], false, t);
+        std::string& choice = out->choices[count];
+        Tidy(q.choices[i], false, t, &choice);
         if (choice.empty()) {
             sawEmpty = true;
             continue;
         }
         gaps = gaps || sawEmpty;
-        if (static_cast<int>(i) == q.correct) marked = static_cast<int>(out->choices.size());
-        out->choices.push_back(std::move(choice));
+        if (static_cast<int>(i) == q.correct) marked = static_cast<int>(count);
+        ++count;
     }
+    out->choices.resize(count);
     if (marked < 0) return item.LeaveOut("no filled choice is marked right");
     if (out->choices.size() < 2) return item.LeaveOut("it has fewer than two choices");
     if (const auto same = SameChoices(out->choices)) return item.LeaveOut(SameChoicesText(*same));
@@ -337,48 +407,94 @@ bool SettleChoices(const QuestionValues& q, Outgoing* out, Tidying* t, OutItem& 
 
 }  // namespace
 
-// The question with tidy texts, or nothing (with a warning) when it is not whole.
-std::optional<Outgoing> Prepare(const QuestionValues& q, bool questionByLines, OutItem& item) {
+void AppendNumber(std::string* out, std::size_t n) {
+    char digits[20];
+    char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out->append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The question with tidy texts into `out`, or false (with a warning) when it is not whole.
+bool Prepare(const QuestionValues& q, bool questionByLines, OutItem& item, Outgoing* out) {
     Tidying t;
-    Outgoing out;
-    out.kind = q.kind;
-    out.question = Tidy(q.question, questionByLines, &t);
-    out.explanation = Tidy(q.explanation, false, &t);
-    if (out.question.empty()) {
-        item.LeaveOut("it has no text");
-        return std::nullopt;
-    }
+    out->kind = q.kind;
+    out->correct = 0;
+    Tidy(q.question, questionByLines, &t, &out->question);
+    Tidy(q.explanation, false, &t, &out->explanation);
+    if (out->question.empty()) return item.LeaveOut("it has no text");
     bool settled = true;
     switch (q.kind) {
     case QuestionKind::TrueFalse:
+        out->choices.clear();
         settled = q.correct == 0 || q.correct == 1 || item.LeaveOut("neither TRUE nor FALSE is marked right");
-        out.correct = q.correct;
+        out->correct = q.correct;
         break;
-    case QuestionKind::Typed: settled = SettleTyped(q, &out, &t, item); break;
-    case QuestionKind::MultipleChoice: settled = SettleChoices(q, &out, &t, item); break;
+    case QuestionKind::Typed: settled = SettleTyped(q, out, &t, item); break;
+    case QuestionKind::MultipleChoice: settled = SettleChoices(q, out, &t, item); break;
     }
-    if (!settled) return std::nullopt;
+    if (!settled) return false;
     NoteTidying(t, item);
+    return true;
+}
+
+// The question with tidy texts, or nothing (with a warning) when it is not whole.
+std::optional<Outgoing> Prepare(const QuestionValues& q, bool questionByLines, OutItem& item) {
+    Outgoing out;
+    if (!Prepare(q, questionByLines, item, &out)) return std::nullopt;
     return out;
 }
 
+namespace {
+
+bool IsAscii(std::string_view text) {
+    std::size_t i = 0;
+    std::uint64_t any = 0;
+    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        any |= word;
+    }
+    for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+    return (any & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 std::string Export(const std::vector<QuestionValues>& questions, bool questionByLines, Writer write,
                    std::vector<BankMessage>* warnings, std::size_t* written) {
+    // Room for the whole file at once: the texts, a quarter more for characters that
+    // take two or three bytes in UTF-8, and what a format writes around them. Pages that
+    // are never written cost nothing.
+    std::size_t room = 0;
+    for (const QuestionValues& q : questions) {
+        room += q.question.size() + q.explanation.size() + 64;
+        for (const std::string& choice : q.choices) room += choice.size() + 16;
+    }
     std::string file;
+    file.reserve(room + room / 4);
     if (written) *written = 0;
+    Outgoing out;
+    std::string text;  // a question's file text that is not all ASCII
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const std::int16_t number = questions[i].number;
         OutItem item(number > 0 ? static_cast<std::size_t>(number) : i + 1, warnings);
-        std::optional<Outgoing> out = Prepare(questions[i], questionByLines, item);
-        if (!out) continue;
-        const std::optional<std::string> text = write(*out, item);
-        if (!text) continue;
+        if (!Prepare(questions[i], questionByLines, item, &out)) continue;
+        // Written as file text straight into the file, which is UTF-8 as it stands
+        // where it is ASCII; otherwise it is converted.
+        const std::size_t mark = file.size();
         if (!file.empty()) file += '\n';
-        file += *text;
+        if (!write(out, item, &file)) {
+            file.resize(mark);
+            continue;
+        }
+        const std::string_view added = std::string_view(file).substr(mark);
+        if (!IsAscii(added)) {
+            text.assign(added.data(), added.size());
+            file.resize(mark);
+            AppendCp1252AsUtf8(&file, text);
+        }
         item.Written();
         if (written) ++*written;
     }
-    return Cp1252ToUtf8(file);
+    return file;
 }
 
 namespace {

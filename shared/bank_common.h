@@ -131,8 +131,10 @@ public:
         Add("left out: " + why);
         return false;
     }
-    // A warning given only if the question is written.
-    void Note(std::string text) { notes_.push_back(std::move(text)); }
+    // A warning given only if the question is written (kept only when warnings are wanted).
+    void Note(std::string_view text) {
+        if (warnings_) notes_.emplace_back(text);
+    }
     void Written() {
         for (const std::string& note : notes_) Add(note);
         notes_.clear();
@@ -152,10 +154,17 @@ private:
 // no blanks at the ends; with `questionByLines`, no blanks at the ends of the question's
 // lines and no empty lines), or nothing (with a warning) when it is not whole.
 std::optional<Outgoing> Prepare(const QuestionValues& q, bool questionByLines, OutItem& item);
+// The same into `out`, whose strings are reused from question to question; false when
+// the question is not whole.
+bool Prepare(const QuestionValues& q, bool questionByLines, OutItem& item, Outgoing* out);
+
+// Appends a number in decimal.
+void AppendNumber(std::string* out, std::size_t n);
 
 // Writes each question the format holds, a blank line between them, as UTF-8. A writer
-// returns nothing for a question it leaves out.
-using Writer = std::optional<std::string> (*)(Outgoing& question, OutItem& item);
+// appends the question's file text to `out` and returns false for a question it leaves
+// out.
+using Writer = bool (*)(Outgoing& question, OutItem& item, std::string* out);
 
 std::string Export(const std::vector<QuestionValues>& questions, bool questionByLines, Writer write,
                    std::vector<BankMessage>* warnings, std::size_t* written);

@@ -1,6 +1,7 @@
 // Windows-1252 <-> UTF-8.
 #include "codepage.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -76,8 +77,28 @@ std::size_t DecodeUtf8(const std::string& s, std::size_t i, char32_t* c) {
 std::string Cp1252ToUtf8(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char b : bytes) AppendUtf8(out, CharOfByte(static_cast<unsigned char>(b)));
+    AppendCp1252AsUtf8(&out, bytes);
     return out;
+}
+
+void AppendCp1252AsUtf8(std::string* out, std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        // A run of ASCII is copied at once, found eight bytes at a time.
+        const char* run = p;
+        std::uint64_t word = 0;
+        while (end - run >= static_cast<std::ptrdiff_t>(sizeof word)) {
+            std::memcpy(&word, run, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+            run += sizeof word;
+        }
+        while (run < end && static_cast<unsigned char>(*run) < 0x80) ++run;
+        out->append(p, static_cast<std::size_t>(run - p));
+        if (run == end) break;
+        AppendUtf8(*out, CharOfByte(static_cast<unsigned char>(*run)));
+        p = run + 1;
+    }
 }
 
 std::string Utf8ToCp1252(const std::string& utf8) {

@@ -9,6 +9,8 @@ namespace quorvel {
 // Each byte becomes its Unicode character (the five unassigned bytes 81 8D 8F 90 9D map
 // to the C1 control of the same value, so every byte survives a round trip).
 std::string Cp1252ToUtf8(const std::string& bytes);
+// The same, appended to `out`.
+void AppendCp1252AsUtf8(std::string* out, std::string_view bytes);
 
 // True when `bytes` is well-formed UTF-8: shortest forms, no surrogates, at most U+10FFFF.
 bool IsUtf8(std::string_view bytes);

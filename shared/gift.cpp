@@ -1,7 +1,12 @@
 // Question banks in GIFT: reading and writing.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "bank_common.h"
 #include "interchange.h"
@@ -82,6 +87,7 @@ bool IsFullWeight(std::string_view weight) {
 }
 
 bool StartsWithFormatTag(std::string_view text) {
+    if (text.empty() || text[0] != '[') return false;
     for (std::string_view tag : kFormatTags) {
         if (StartsWithNoCase(text, tag)) return true;
     }
@@ -253,22 +259,55 @@ bool IsGiftIgnoredLine(std::string_view trimmed) {
 
 // ---- GIFT: writing ---------------------------------------------------------------
 
-std::string EscapeGift(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        if (c == '\\' || kGiftSpecials.find(c) != npos) out += '\\';
-        out += c;
+// The bytes GIFT writes after a backslash (a line feed as "\n").
+struct GiftEscapes {
+    bool escaped[256] = {};
+    constexpr GiftEscapes() {
+        for (char c : {'~', '=', '#', '{', '}', ':', '\\', '\n'}) escaped[static_cast<unsigned char>(c)] = true;
     }
-    return out;
+};
+constexpr GiftEscapes kGiftEscapes;
+
+// Where the first byte GIFT escapes stands in `text` from `i` on; the end of `text`
+// when none does. Sixteen bytes are looked at at once where the processor allows.
+std::size_t NextGiftEscape(std::string_view text, std::size_t i) {
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n'), tilde = _mm_set1_epi8('~'), equals = _mm_set1_epi8('='),
+                  hash = _mm_set1_epi8('#'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}'),
+                  colon = _mm_set1_epi8(':'), backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, tilde)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, equals), _mm_cmpeq_epi8(bytes, hash))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, colon), _mm_cmpeq_epi8(bytes, backslash))));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        if (kGiftEscapes.escaped[static_cast<unsigned char>(text[i])]) return i;
+    }
+    return text.size();
+}
+
+// The text escaped, appended to `out` in one pass: runs of plain bytes are copied at once.
+void AppendEscapedGift(std::string* out, std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t i = NextGiftEscape(text, 0); i < text.size(); i = NextGiftEscape(text, i + 1)) {
+        out->append(text.data() + run, i - run);
+        *out += '\\';
+        *out += text[i] == '\n' ? 'n' : text[i];
+        run = i + 1;
+    }
+    out->append(text.data() + run, text.size() - run);
 }
 
 // A text escaped, after "[plain]" when it starts like a format tag (its own "[...]" is no tag).
-std::string GiftTextOut(std::string_view text) {
-    return (StartsWithFormatTag(text) ? "[plain]" : "") + EscapeGift(text);
+void AppendGiftText(std::string* out, std::string_view text) {
+    if (StartsWithFormatTag(text)) *out += "[plain]";
+    AppendEscapedGift(out, text);
 }
 
 // Answers GIFT would read as something else.
@@ -279,32 +318,64 @@ bool GiftHolds(const Outgoing& q, OutItem& item) {
 }
 
 // The right answer: after full credit ("%100%") when it starts like a weight itself.
-std::string GiftRightOut(std::string_view text) {
-    return (StartsWithWeight(text) ? "=%100%" : "=") + GiftTextOut(text);
+void AppendGiftRight(std::string* out, std::string_view text) {
+    *out += StartsWithWeight(text) ? "=%100%" : "=";
+    AppendGiftText(out, text);
 }
 
 // A wrong answer: after "[plain]" when it starts like a weight, which is then no weight.
-std::string GiftWrongOut(std::string_view text) {
-    return StartsWithWeight(text) ? "~[plain]" + EscapeGift(text) : "~" + GiftTextOut(text);
+void AppendGiftWrong(std::string* out, std::string_view text) {
+    if (StartsWithWeight(text)) {
+        *out += "~[plain]";
+        AppendEscapedGift(out, text);
+    } else {
+        *out += '~';
+        AppendGiftText(out, text);
+    }
+}
+
+void AppendGiftExplanation(std::string* out, const Outgoing& q) {
+    if (q.explanation.empty()) return;
+    *out += "####";
+    AppendGiftText(out, q.explanation);
 }
 
 // "::Q3:: text {\n=right\n~wrong\n####explanation\n}", "::Q4:: text {TRUE####explanation}".
-std::optional<std::string> WriteGift(Outgoing& q, OutItem& item) {
-    if (!GiftHolds(q, item)) return std::nullopt;
-    std::string text = "::Q" + Number(item.number()) + ":: " + GiftTextOut(q.question) + " {";
-    const std::string explanation = q.explanation.empty() ? "" : "####" + GiftTextOut(q.explanation);
+bool WriteGift(Outgoing& q, OutItem& item, std::string* out) {
+    if (!GiftHolds(q, item)) return false;
+    *out += "::Q";
+    AppendNumber(out, item.number());
+    *out += ":: ";
+    AppendGiftText(out, q.question);
+    *out += " {";
     switch (q.kind) {
-    case QuestionKind::TrueFalse: return text + (q.correct == 0 ? "TRUE" : "FALSE") + explanation + "}\n";
-    case QuestionKind::Typed: return text + GiftRightOut(q.choices[0]) + explanation + "}\n";
+    case QuestionKind::TrueFalse:
+        *out += q.correct == 0 ? "TRUE" : "FALSE";
+        AppendGiftExplanation(out, q);
+        *out += "}\n";
+        return true;
+    case QuestionKind::Typed:
+        AppendGiftRight(out, q.choices[0]);
+        AppendGiftExplanation(out, q);
+        *out += "}\n";
+        return true;
     case QuestionKind::MultipleChoice: break;
     }
-    text += '\n';
+    *out += '\n';
     for (std::size_t i = 0; i < q.choices.size(); ++i) {
-        const bool right = static_cast<int>(i) == q.correct;
-        text += (right ? GiftRightOut(q.choices[i]) : GiftWrongOut(q.choices[i])) + "\n";
+        if (static_cast<int>(i) == q.correct) {
+            AppendGiftRight(out, q.choices[i]);
+        } else {
+            AppendGiftWrong(out, q.choices[i]);
+        }
+        *out += '\n';
     }
-    if (!explanation.empty()) text += explanation + "\n";
-    return text + "}\n";
+    if (!q.explanation.empty()) {
+        AppendGiftExplanation(out, q);
+        *out += '\n';
+    }
+    *out += "}\n";
+    return true;
 }
 
 }  // namespace

@@ -353,9 +353,19 @@ std::string_view DataView(pugi::xml_node node, std::string* joined) {
 }
 
 bool IsAsIs(std::string_view text) {
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x7F || (b < 0x20 && c != '\n' && c != '\t')) return false;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::size_t i = 0;
+    // Eight bytes at a time while they are all printable ASCII (20..7E).
+    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t below20 = (word - kOnes * 0x20) & ~word;
+        const std::uint64_t above7E = (word + kOnes * (0x7F - 0x7E)) | word;
+        if ((below20 | above7E) & kHigh) break;
+    }
+    for (; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x7F || (b < 0x20 && text[i] != '\n' && text[i] != '\t')) return false;
     }
     return true;
 }
@@ -671,31 +681,54 @@ bool HtmlHolds(std::string_view text) {
     return true;
 }
 
-// UTF-8 text as HTML: the characters HTML gives a meaning escaped, line breaks as <br>.
-std::string ToHtml(std::string_view text) {
-    std::string html;
-    html.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
+// File text as UTF-8 HTML, appended to `out` in one pass: the characters HTML gives a
+// meaning escaped, line breaks as <br>, runs of other ASCII copied at once.
+void AppendHtml(std::string* out, std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char* escaped = nullptr;
         switch (c) {
-        case '&': html += "&amp;"; break;
-        case '<': html += "&lt;"; break;
-        case '>': html += "&gt;"; break;
-        case '"': html += "&quot;"; break;
-        case '\n': html += "<br>"; break;
-        default: html += c;
+        case '&': escaped = "&amp;"; break;
+        case '<': escaped = "&lt;"; break;
+        case '>': escaped = "&gt;"; break;
+        case '"': escaped = "&quot;"; break;
+        case '\n': escaped = "<br>"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x80) continue;
         }
+        out->append(text.data() + run, i - run);
+        if (escaped) {
+            *out += escaped;
+        } else {
+            AppendCp1252AsUtf8(out, text.substr(i, 1));
+        }
+        run = i + 1;
     }
-    return html;
+    out->append(text.data() + run, text.size() - run);
 }
 
+// The texts a question is written with, kept from one question to the next.
+struct Scratch {
+    std::string text;
+    std::string answer;
+};
+
 // Sets the text element of `holder`: as HTML when HTML holds it, otherwise as plain
-// text, which keeps its white space.
-void SetText(pugi::xml_node holder, const std::string& fileText, bool html) {
-    const std::string utf8 = Cp1252ToUtf8(fileText);
-    const bool asHtml = html && HtmlHolds(utf8);
+// text, which keeps its white space. (Which white space HTML holds is the same in file
+// text as in UTF-8: only ASCII characters decide it.)
+void SetText(pugi::xml_node holder, std::string_view fileText, bool html, Scratch& scratch) {
+    const bool asHtml = html && HtmlHolds(fileText);
     holder.append_attribute("format").set_value(asHtml ? "html" : html ? "plain_text" : "moodle_auto_format");
     pugi::xml_node text = holder.append_child("text");
-    if (!utf8.empty()) text.append_child(pugi::node_pcdata).set_value(asHtml ? ToHtml(utf8).c_str() : utf8.c_str());
+    if (fileText.empty()) return;
+    scratch.text.clear();
+    if (asHtml) {
+        AppendHtml(&scratch.text, fileText);
+    } else {
+        AppendCp1252AsUtf8(&scratch.text, fileText);
+    }
+    text.append_child(pugi::node_pcdata).set_value(scratch.text.data(), scratch.text.size());
 }
 
 void SetData(pugi::xml_node parent, const char* name, const char* value) {
@@ -703,49 +736,54 @@ void SetData(pugi::xml_node parent, const char* name, const char* value) {
 }
 
 // "3 What is the capital of…": the number and the question's first words, about 40
-// characters, as UTF-8.
-std::string NameOf(std::size_t number, const std::string& question) {
+// characters, as UTF-8, into `name`.
+void NameOf(std::size_t number, const std::string& question, std::string* name) {
     constexpr std::size_t kWords = 40;
-    std::string words;
+    char words[kWords + 1];  // file text: the words, with a space between them
+    std::size_t size = 0;
     bool cut = false;
     for (std::size_t i = 0; i < question.size();) {
         while (i < question.size() && (IsBlank(question[i]) || question[i] == '\n')) ++i;
         std::size_t end = i;
         while (end < question.size() && !IsBlank(question[end]) && question[end] != '\n') ++end;
         if (end == i) break;
-        if (!words.empty() && words.size() + 1 + (end - i) > kWords) {
+        if (size != 0 && size + 1 + (end - i) > kWords) {
             cut = true;
             break;
         }
-        if (!words.empty()) words += ' ';
-        words.append(question, i, std::min(end - i, kWords));
+        if (size != 0) words[size++] = ' ';
+        const std::size_t length = std::min(end - i, kWords);
+        question.copy(words + size, length, i);
+        size += length;
         if (end - i > kWords) {
             cut = true;
             break;
         }
         i = end;
     }
-    return Number(number) + " " + Cp1252ToUtf8(words) + (cut ? "\xE2\x80\xA6" : "");
+    name->clear();
+    AppendNumber(name, number);
+    *name += ' ';
+    AppendCp1252AsUtf8(name, std::string_view(words, size));
+    if (cut) *name += "\xE2\x80\xA6";
 }
 
 // The texts of a question with no line breaks at their ends, which HTML and the reader
 // drop; true when one had any.
 bool DropEndLineBreaks(Outgoing* q) {
     bool dropped = false;
-    for (std::string* text : {&q->question, &q->explanation}) {
-        const std::string trimmed = TrimmedText(*text);
-        dropped = dropped || trimmed != *text;
-        *text = trimmed;
-    }
-    for (std::string& choice : q->choices) {
-        const std::string trimmed = TrimmedText(choice);
-        dropped = dropped || trimmed != choice;
-        choice = trimmed;
-    }
+    const auto drop = [&](std::string* text) {
+        const std::size_t size = text->size();
+        Trim(text);
+        dropped = dropped || text->size() != size;
+    };
+    drop(&q->question);
+    drop(&q->explanation);
+    for (std::string& choice : q->choices) drop(&choice);
     return dropped;
 }
 
-bool WriteQuestion(Outgoing& q, pugi::xml_node parent, OutItem& item) {
+bool WriteQuestion(Outgoing& q, pugi::xml_node parent, OutItem& item, Scratch& scratch) {
     if (DropEndLineBreaks(&q)) {
         if (q.question.empty()) return item.LeaveOut("it has no text");
         for (std::size_t i = 0; i < q.choices.size(); ++i) {
@@ -757,16 +795,18 @@ bool WriteQuestion(Outgoing& q, pugi::xml_node parent, OutItem& item) {
     static const char* const kTypes[] = {"truefalse", "shortanswer", "multichoice"};
     pugi::xml_node question = parent.append_child("question");
     question.append_attribute("type").set_value(kTypes[static_cast<int>(q.kind)]);
-    SetData(question.append_child("name"), "text", NameOf(item.number(), q.question).c_str());
-    SetText(question.append_child("questiontext"), q.question, true);
-    SetText(question.append_child("generalfeedback"), q.explanation, true);
+    NameOf(item.number(), q.question, &scratch.answer);
+    question.append_child("name").append_child("text").append_child(pugi::node_pcdata).set_value(
+        scratch.answer.data(), scratch.answer.size());
+    SetText(question.append_child("questiontext"), q.question, true, scratch);
+    SetText(question.append_child("generalfeedback"), q.explanation, true, scratch);
     SetData(question, "defaultgrade", "1");
     SetData(question, "penalty", q.kind == QuestionKind::TrueFalse ? "1" : "0.3333333");
     SetData(question, "hidden", "0");
-    const auto answer = [&](const std::string& text, bool right, bool html) {
+    const auto answer = [&](std::string_view text, bool right, bool html) {
         pugi::xml_node a = question.append_child("answer");
         a.append_attribute("fraction").set_value(right ? "100" : "0");
-        SetText(a, text, html);
+        SetText(a, text, html, scratch);
     };
     switch (q.kind) {
     case QuestionKind::TrueFalse:
@@ -775,7 +815,8 @@ bool WriteQuestion(Outgoing& q, pugi::xml_node parent, OutItem& item) {
         break;
     case QuestionKind::Typed: {
         SetData(question, "usecase", "0");
-        std::string escaped;
+        std::string& escaped = scratch.answer;
+        escaped.clear();
         for (char c : q.choices[0]) {
             if (c == '*') escaped += '\\';
             escaped += c;
@@ -846,6 +887,17 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
                                         " questions, more than any test takes: split it into smaller banks"});
         return result;
     }
+    // Room for every question at once, rather than moving the questions read so far
+    // each time the list grows; no more than a question in 128 bytes, so that a bank of
+    // empty elements cannot claim the memory.
+    std::size_t questions = count;
+    if (questions == 0) {
+        for (pugi::xml_node question = quiz.child("question"); question; question = question.next_sibling("question"))
+            ++questions;
+    }
+    questions = std::min(questions, utf8->size() / 128 + 1);
+    result.questions.reserve(questions);
+    result.questionLines.reserve(questions);
     QuestionReader reader(options, &result);
     for (pugi::xml_node question : quiz.children("question"))
         reader.Read(question, lines.LineOf(question.offset_debug()));
@@ -861,11 +913,12 @@ std::string ExportMoodleXml(const std::vector<QuestionValues>& questions, std::v
     writer.text.reserve(64 + questions.size() * 1024);
     writer.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
     pugi::xml_document document;
+    Outgoing out;
+    Scratch scratch;
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const std::int16_t number = questions[i].number;
         OutItem item(number > 0 ? static_cast<std::size_t>(number) : i + 1, warnings);
-        std::optional<Outgoing> out = Prepare(questions[i], false, item);
-        if (!out || !WriteQuestion(*out, document, item)) continue;
+        if (!Prepare(questions[i], false, item, &out) || !WriteQuestion(out, document, item, scratch)) continue;
         const pugi::xml_node question = document.first_child();
         question.print(writer, "  ", pugi::format_default, pugi::encoding_utf8, 1);
         document.remove_child(question);

@@ -42,6 +42,24 @@ TEST(Codepage, BytesMapToTheirCharacters) {
     EXPECT_EQ(Cp1252ToUtf8("Caf\xE9 \x93quoted\x94"), "Caf\u00E9 \u201Cquoted\u201D");
 }
 
+// Runs of ASCII are copied eight bytes at a time: a byte above 7F is converted wherever
+// it stands among them, and what is appended follows what the text held.
+TEST(Codepage, HighBytesAmongAsciiConvertWhereverTheyStand) {
+    const std::string ascii = "abcdefghijklmnopqrstuvwxyz";
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        for (std::size_t at = 0; at < ascii.size(); ++at) {
+            std::string text = ascii;
+            text[at] = static_cast<char>(b);
+            const std::string expected =
+                ascii.substr(0, at) + Cp1252ToUtf8(std::string(1, static_cast<char>(b))) + ascii.substr(at + 1);
+            EXPECT_EQ(Cp1252ToUtf8(text), expected) << "byte " << b << " at " << at;
+            std::string appended = "held ";
+            AppendCp1252AsUtf8(&appended, text);
+            EXPECT_EQ(appended, "held " + expected) << "byte " << b << " at " << at;
+        }
+    }
+}
+
 TEST(Codepage, CharactersOutsideTheCodePageAndInvalidBytesBecomeQuestionMarks) {
     const struct {
         std::string utf8;

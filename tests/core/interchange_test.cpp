@@ -505,6 +505,46 @@ TEST(AikenExport, WritesMultipleChoiceAndSaysWhatItChanges) {
                      "question 7: left out: choice 1 holds a line break, which Aiken cannot hold"}));
 }
 
+// Texts are looked at eight bytes at a time: a byte that needs tidying is found
+// wherever it stands in a text, and the bytes that need none are written as they are.
+TEST(BankExport, EveryByteAtEveryPlaceIsTidiedAlike) {
+    const std::string around = "Which one of these is it, then";  // 30 bytes
+    const struct {
+        char byte;
+        std::string written;  // as GIFT writes the question's text
+        const char* warning;  // nullptr: none
+    } cases[] = {
+        {'\x07', "?", "control characters in its texts were written as \"?\""},
+        {'\x1F', "?", "control characters in its texts were written as \"?\""},
+        {'\x7F', "?", "control characters in its texts were written as \"?\""},
+        {'\x81', "?", "control characters in its texts were written as \"?\""},
+        {'\x9D', "?", "control characters in its texts were written as \"?\""},
+        {'\r', "\\n", "its CR line ends were written as line breaks"},
+        {'\x80', "\u20AC", nullptr},
+        {'\xE9', "\u00E9", nullptr},
+        {'\xFF', "\u00FF", nullptr},
+        {'~', "\\~", nullptr},
+        {'=', "\\=", nullptr},
+        {'#', "\\#", nullptr},
+        {'{', "\\{", nullptr},
+        {'}', "\\}", nullptr},
+        {':', "\\:", nullptr},
+        {'\\', "\\\\", nullptr},
+        {'x', "x", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t at = 1; at + 1 < around.size(); ++at) {
+            SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(c.byte)) + " at " + std::to_string(at));
+            std::string text = around;
+            text[at] = c.byte;
+            std::vector<BankMessage> warnings;
+            const std::string gift = ExportGift({TrueFalse(text, true)}, &warnings);
+            EXPECT_EQ(gift, "::Q1:: " + around.substr(0, at) + c.written + around.substr(at + 1) + " {TRUE}\n");
+            EXPECT_EQ(Described(warnings), c.warning ? Texts{std::string("question 1: ") + c.warning} : Texts{});
+        }
+    }
+}
+
 TEST(BankExport, QuestionsNotWholeAreLeftOutAndTidyingIsReported) {
     QuestionValues gaps = Multiple(" Gaps? ", {"a", "", "b\r\nc", "", ""}, 2);
     QuestionValues noText = Multiple("  ", {"a", "b"}, 0);
