@@ -279,16 +279,12 @@ struct TidyTable {
 constexpr TidyTable kTidy;
 
 bool NeedsTidying(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     std::size_t i = 0;
-    // Eight bytes at a time; only eight that are not all printable ASCII (20..7E) are
-    // looked at one by one.
+    // Eight bytes at a time; only eight that are not all printable ASCII are looked at
+    // one by one.
     for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
         std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t below20 = (word - kOnes * 0x20) & ~word;
-        const std::uint64_t above7E = (word + kOnes * (0x7F - 0x7E)) | word;
-        if (((below20 | above7E) & kHigh) == 0) continue;
+        if (AllPrintableAscii(word)) continue;
         for (std::size_t k = i; k < i + sizeof word; ++k) {
             if (kTidy.needs[static_cast<unsigned char>(text[k])]) return true;
         }

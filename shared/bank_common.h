@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,17 @@ bool IsBlank(char c);
 std::string TrimBlanks(std::string_view s);
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool StartsWithNoCase(std::string_view s, std::string_view upperPrefix);
+
+// Whether the eight bytes of `word` are all printable ASCII (20..7E): never true when
+// one is not, now and then false when all are (after a byte FF), so a caller looks at
+// the bytes one by one when it is false.
+inline bool AllPrintableAscii(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t below20 = (word - kOnes * 0x20) & ~word;
+    const std::uint64_t above7E = (word + kOnes * (0x7F - 0x7E)) | word;
+    return ((below20 | above7E) & kHigh) == 0;
+}
 
 // Bytes no question text holds: control characters (a line feed is a line break and a
 // tab is kept) and the five bytes Windows-1252 leaves unassigned.

@@ -353,15 +353,11 @@ std::string_view DataView(pugi::xml_node node, std::string* joined) {
 }
 
 bool IsAsIs(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     std::size_t i = 0;
     // Eight bytes at a time while they are all printable ASCII (20..7E).
     for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
         std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t below20 = (word - kOnes * 0x20) & ~word;
-        const std::uint64_t above7E = (word + kOnes * (0x7F - 0x7E)) | word;
-        if ((below20 | above7E) & kHigh) break;
+        if (!AllPrintableAscii(word)) break;
     }
     for (; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);

@@ -652,20 +652,6 @@ Sun? {t})";
 
 // ---- Files and names ---------------------------------------------------------------
 
-std::string ReadFixture(const std::string& name) {
-    const std::string here = __FILE__;
-    const std::string folder = here.substr(0, here.find_last_of("/\\"));
-    std::ifstream in(folder + "/../fixtures/banks/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-long LineOf(const std::string& text, const std::string& what) {
-    const std::size_t at = text.find(what);
-    return at == std::string::npos ? 0 : 1 + static_cast<long>(std::count(text.begin(), text.begin() + at, '\n'));
-}
-
 TEST(BankFixtures, SolarSystemBanksReadAsATeacherWroteThem) {
     const std::string gift = ReadFixture("solar_system.gift");
     ASSERT_FALSE(gift.empty());

@@ -507,20 +507,6 @@ TEST(MoodleXmlRoundTrip, TidiesTextsAsPrepareDoesAndSaysSo) {
 
 // ---- The fixture -------------------------------------------------------------------
 
-std::string ReadFixture(const std::string& name) {
-    const std::string here = __FILE__;
-    const std::string folder = here.substr(0, here.find_last_of("/\\"));
-    std::ifstream in(folder + "/../fixtures/banks/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-long LineOf(const std::string& text, const std::string& what) {
-    const std::size_t at = text.find(what);
-    return at == std::string::npos ? 0 : 1 + static_cast<long>(std::count(text.begin(), text.begin() + at, '\n'));
-}
-
 TEST(MoodleXmlFixture, SolarSystemBankReadsAsThePlatformWroteIt) {
     const std::string xml = ReadFixture("solar_system.xml");
     ASSERT_FALSE(xml.empty());

@@ -2,6 +2,9 @@
 // messages, for the tests of the question-bank formats.
 #pragma once
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +58,22 @@ inline Texts Described(const std::vector<BankMessage>& messages) {
     Texts out;
     for (const BankMessage& m : messages) out.push_back(DescribeMessage(m));
     return out;
+}
+
+// The bytes of a bank in tests/fixtures/banks/.
+inline std::string ReadFixture(const std::string& name) {
+    const std::string here = __FILE__;
+    const std::string folder = here.substr(0, here.find_last_of("/\\"));
+    std::ifstream in(folder + "/../fixtures/banks/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The line (from 1) where `what` first stands in `text`; 0 when it does not.
+inline long LineOf(const std::string& text, const std::string& what) {
+    const std::size_t at = text.find(what);
+    return at == std::string::npos ? 0 : 1 + static_cast<long>(std::count(text.begin(), text.begin() + at, '\n'));
 }
 
 }  // namespace quorvel::testing
