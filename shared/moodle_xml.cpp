@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bank_common.h"
 #include "codepage.h"
 #include "interchange.h"
@@ -122,12 +126,28 @@ std::optional<std::string> XmlAsUtf8(std::string_view* view, ImportResult* resul
     return Cp1252ToUtf8(std::string(bytes));
 }
 
-// The line feeds in a text, counted eight bytes at a time.
+// The line feeds in a text, counted sixteen bytes at a time where the processor
+// allows, otherwise eight.
 long LineFeeds(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     long count = 0;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (i + 16 <= text.size()) {
+        // Each byte of `sums` counts the line feeds at its place, down from 0 (a match
+        // is -1), for at most 255 blocks; then the bytes are added up.
+        __m128i sums = _mm_setzero_si128();
+        const std::size_t blocks = std::min<std::size_t>((text.size() - i) / 16, 255);
+        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lineFeed));
+        }
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(total, total));
+    }
+#endif
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, text.data() + i, 8);
@@ -255,19 +275,96 @@ bool IsBlockTag(std::string_view name) {
     return false;
 }
 
+// Where HtmlAsText puts the text it shows: UTF-8 as it stands.
+class Utf8Sink {
+public:
+    explicit Utf8Sink(std::string* out) : out_(*out) {}
+    bool empty() const { return out_.empty(); }
+    char back() const { return out_.back(); }
+    void pop_back() { out_.pop_back(); }
+    void Ascii(char c) { out_ += c; }
+    void Char(char32_t c) { AppendUtf8(c, &out_); }
+    void Run(std::string_view utf8) { out_.append(utf8); }
+
+private:
+    std::string& out_;
+};
+
+// Where HtmlAsText puts the text straight as file text (Windows-1252), converted as
+// FileText converts it: a character Windows-1252 lacks, and a byte no text holds, become
+// "?" (`replaced`). A combining accent (which ToFileText composes with the letter before
+// it) or bytes that are not UTF-8 set `general`: the text is then read the general way.
+// A space and a line feed are the same byte in both, so the text's white space is
+// decided alike.
+class FileTextSink {
+public:
+    explicit FileTextSink(std::string* out) : out_(*out) {}
+    bool empty() const { return out_.empty(); }
+    char back() const { return out_.back(); }
+    void pop_back() { out_.pop_back(); }
+    void Ascii(char c) { out_ += c; }
+    void Char(char32_t c) {
+        if (c >= 0x300 && c <= 0x33F) {
+            general = true;
+            return;
+        }
+        Put(Cp1252ByteOf(c), c == '?');
+    }
+    void Run(std::string_view utf8) {
+        const std::size_t size = utf8.size();
+        for (std::size_t i = 0; i < size;) {
+            // Printable ASCII is copied as it stands, found eight bytes at a time.
+            std::size_t run = i;
+            for (std::uint64_t word = 0; run + sizeof word <= size; run += sizeof word) {
+                std::memcpy(&word, utf8.data() + run, sizeof word);
+                if (!AllPrintableAscii(word)) break;
+            }
+            while (run < size && utf8[run] >= 0x20 && utf8[run] < 0x7F) ++run;
+            out_.append(utf8.data() + i, run - i);
+            if (run == size) return;
+            if (static_cast<unsigned char>(utf8[run]) < 0x80) {
+                Put(utf8[run], false);
+                i = run + 1;
+                continue;
+            }
+            char32_t c = 0;
+            const std::size_t length = DecodeUtf8At(utf8, run, &c);
+            if (length == 0) {
+                general = true;
+                return;
+            }
+            Char(c);
+            i = run + length;
+        }
+    }
+
+    bool replaced = false;
+    bool general = false;
+
+private:
+    void Put(char b, bool wasQuestionMark) {
+        if (IsUnheldByte(b) || (b == '?' && !wasQuestionMark)) {
+            b = '?';
+            replaced = true;
+        }
+        out_ += b;
+    }
+
+    std::string& out_;
+};
+
 // HTML as the plain text a browser shows: <br> a line break, paragraphs, divisions and
 // list items on lines of their own, other tags dropped, character references decoded,
-// runs of white space one space; no blanks at line ends. UTF-8 in, UTF-8 out. `media`
-// (when given) is set when a dropped tag showed an image or other media, or named a
-// file of the bank.
-std::string HtmlToText(std::string_view html, bool* media = nullptr) {
-    std::string out;
-    out.reserve(html.size());
+// runs of white space one space; no blanks at line ends. UTF-8 in; out through `out`
+// (Utf8Sink, FileTextSink). `media` (when given) is set when a dropped tag showed an
+// image or other media, or named a file of the bank.
+template <class Sink>
+void HtmlAsText(std::string_view html, bool* media, Sink& out) {
     bool space = false;  // white space seen since the last character shown
     const auto lineBreak = [&](bool always) {
         space = false;
         while (!out.empty() && out.back() == ' ') out.pop_back();
-        if (always || (!out.empty() && out.back() != '\n')) out += '\n';
+        if (always || (!out.empty() && out.back() != '\n')) out.Ascii('\n');
     };
     for (std::size_t i = 0; i < html.size();) {
         const char c = html[i];
@@ -306,11 +403,11 @@ std::string HtmlToText(std::string_view html, bool* media = nullptr) {
             ++i;
             continue;
         }
-        if (space) out += ' ';
+        if (space) out.Ascii(' ');
         space = false;
         if (c == '&') {
             if (const auto entity = EntityAt(html.substr(i))) {
-                AppendUtf8(entity->first, &out);
+                out.Char(entity->first);
                 i += entity->second;
                 continue;
             }
@@ -323,13 +420,53 @@ std::string HtmlToText(std::string_view html, bool* media = nullptr) {
             if (d == '<' || d == '&') break;
             if (IsHtmlSpace(d) && (d != ' ' || end + 1 == html.size() || IsHtmlSpace(html[end + 1]))) break;
         }
-        out.append(html, i, end - i);
+        out.Run(html.substr(i, end - i));
         i = end;
     }
-    return out;
+}
+
+std::string HtmlToText(std::string_view html, bool* media = nullptr) {
+    std::string text;
+    text.reserve(html.size());
+    Utf8Sink sink(&text);
+    HtmlAsText(html, media, sink);
+    return text;
 }
 
 // ---- Reading ---------------------------------------------------------------------
+
+// Whether an element's or attribute's name is `want`, compared here rather than by a
+// call into the C library for each name.
+bool NameIs(const char* name, const char* want) {
+    for (; *want; ++name, ++want) {
+        if (*name != *want) return false;
+    }
+    return *name == 0;
+}
+
+// The node's first attribute named `name` (as node.attribute(name)).
+pugi::xml_attribute AttributeOf(pugi::xml_node node, const char* name) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        if (NameIs(a.name(), name)) return a;
+    }
+    return {};
+}
+
+// The node's first child element named `name` (as node.child(name)).
+pugi::xml_node ChildOf(pugi::xml_node node, const char* name) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (NameIs(child.name(), name)) return child;
+    }
+    return {};
+}
+
+// The node's next sibling named `name` (as node.next_sibling(name)).
+pugi::xml_node NextSibling(pugi::xml_node node, const char* name) {
+    for (pugi::xml_node next = node.next_sibling(); next; next = next.next_sibling()) {
+        if (NameIs(next.name(), name)) return next;
+    }
+    return {};
+}
 
 // Every piece of character data right inside a node, joined (a text may mix plain
 // data and CDATA sections).
@@ -409,7 +546,7 @@ public:
         Item item(line, result_);
         files_ = false;
         replaced_ = false;
-        const std::string type = question.attribute("type").value();
+        const std::string_view type = AttributeOf(question, "type").value();
         if (type == "category" || type == "description") return;
         const Parts& parts = PartsOf(question);
         QuestionValues q;
@@ -421,7 +558,7 @@ public:
         } else if (type == "shortanswer") {
             read = ShortAnswer(parts, &q, item);
         } else {
-            const std::string shown = type.size() <= 40 ? type : type.substr(0, 40) + "...";
+            const std::string shown = type.size() <= 40 ? std::string(type) : std::string(type.substr(0, 40)) + "...";
             item.Skip(type.empty() ? std::string("the question has no type")
                                    : "a test cannot hold questions of type \"" + shown + "\"");
             return;
@@ -454,22 +591,22 @@ private:
             const char* name = child.name();
             switch (name[0]) {  // the first letter first: a question has a dozen elements
             case 'a':
-                if (std::strcmp(name, "answer") == 0) parts.answers.push_back(child);
+                if (NameIs(name, "answer")) parts.answers.push_back(child);
                 break;
             case 'q':
-                if (std::strcmp(name, "questiontext") == 0) parts.questiontext = child;
+                if (NameIs(name, "questiontext")) parts.questiontext = child;
                 break;
             case 'g':
-                if (std::strcmp(name, "generalfeedback") == 0) parts.generalfeedback = child;
+                if (NameIs(name, "generalfeedback")) parts.generalfeedback = child;
                 break;
             case 's':
-                if (std::strcmp(name, "single") == 0) parts.single = child;
+                if (NameIs(name, "single")) parts.single = child;
                 break;
             case 'u':
-                if (std::strcmp(name, "usecase") == 0) parts.usecase = child;
+                if (NameIs(name, "usecase")) parts.usecase = child;
                 break;
             case 'i':  // where older versions of the platform put a question's picture
-                if (std::strcmp(name, "image") == 0 || std::strcmp(name, "image_base64") == 0) files_ = true;
+                if (NameIs(name, "image") || NameIs(name, "image_base64")) files_ = true;
                 break;
             default: break;
             }
@@ -491,23 +628,36 @@ private:
         bool read = false;
         for (pugi::xml_node child = holder.first_child(); child; child = child.next_sibling()) {
             const char* name = child.name();
-            if (!read && std::strcmp(name, "text") == 0) {
+            if (!read && NameIs(name, "text")) {
                 data = DataView(child, &joined);
                 read = true;
-            } else if (std::strcmp(name, "file") == 0) {
+            } else if (NameIs(name, "file")) {
                 files_ = true;
             }
         }
-        const pugi::xml_attribute format = holder.attribute("format");
-        const std::string_view name = format ? format.value() : defaultFormat;
-        std::string text = name == "html" ? HtmlToText(data, &files_) : std::string(data);
-        if (!IsAsIs(text)) {
-            bool replaced = false;
-            text = FileText(text, &replaced);
-            replaced_ = replaced_ || replaced;
+        const pugi::xml_attribute format = AttributeOf(holder, "format");
+        const bool html = NameIs(format ? format.value() : defaultFormat, "html");
+        // Straight into file text, kept from text to text; the general way only for a
+        // combining accent or bytes that are not UTF-8.
+        std::string& text = scratch_;
+        text.clear();
+        FileTextSink sink(&text);
+        if (html) {
+            HtmlAsText(data, &files_, sink);
+        } else {
+            sink.Run(data);
         }
-        Trim(&text);
-        return text;
+        if (sink.general) {
+            text = html ? HtmlToText(data, &files_) : std::string(data);
+            if (!IsAsIs(text)) {
+                bool replaced = false;
+                text = FileText(text, &replaced);
+                replaced_ = replaced_ || replaced;
+            }
+        } else {
+            replaced_ = replaced_ || sink.replaced;
+        }
+        return std::string(TrimmedView(text));
     }
 
     // "100", "100.0000000", "-50", "33.33333": the value, 0 when it is no number.
@@ -544,8 +694,8 @@ private:
         for (pugi::xml_node a : parts.answers) {
             Answer answer;
             answer.text = Text(a, "plain_text");
-            answer.fraction = Fraction(a.attribute("fraction").value());
-            const pugi::xml_node feedback = a.child("feedback");
+            answer.fraction = Fraction(AttributeOf(a, "fraction").value());
+            const pugi::xml_node feedback = ChildOf(a, "feedback");
             if (feedback) {
                 bool media = false;
                 answer.feedback = !TrimmedText(HtmlToText(DataOf(feedback.child("text")), &media)).empty();
@@ -659,6 +809,7 @@ private:
     bool files_ = false;
     bool replaced_ = false;
     Parts parts_;
+    std::string scratch_;  // a text being read, kept from text to text for its room
 };
 
 // ---- Writing ---------------------------------------------------------------------
@@ -873,9 +1024,9 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
     // the memory.
     std::size_t count = 0;
     const std::size_t shortest = sizeof("<question/>") - 1;  // so a smaller bank holds too few to count
-    for (pugi::xml_node question = quiz.child("question");
+    for (pugi::xml_node question = ChildOf(quiz, "question");
          question && count <= kMaxQuestionElements && utf8->size() > shortest * kMaxQuestionElements;
-         question = question.next_sibling("question")) {
+         question = NextSibling(question, "question")) {
         ++count;
     }
     if (count > kMaxQuestionElements) {
@@ -888,14 +1039,14 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
     // empty elements cannot claim the memory.
     std::size_t questions = count;
     if (questions == 0) {
-        for (pugi::xml_node question = quiz.child("question"); question; question = question.next_sibling("question"))
+        for (pugi::xml_node question = ChildOf(quiz, "question"); question; question = NextSibling(question, "question"))
             ++questions;
     }
     questions = std::min(questions, utf8->size() / 128 + 1);
     result.questions.reserve(questions);
     result.questionLines.reserve(questions);
     QuestionReader reader(options, &result);
-    for (pugi::xml_node question : quiz.children("question"))
+    for (pugi::xml_node question = ChildOf(quiz, "question"); question; question = NextSibling(question, "question"))
         reader.Read(question, lines.LineOf(question.offset_debug()));
     return Capped(std::move(result));
 }
