@@ -353,6 +353,38 @@ private:
     std::string& out_;
 };
 
+// Where a run of characters HTML shows as they stand ends, from `i` on: at "<", "&", or
+// white space other than one space before a character that is not white space.
+// Sixteen bytes are looked at at once where the processor allows.
+std::size_t RunEnd(std::string_view html, std::size_t i) {
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('<'), ampersand = _mm_set1_epi8('&'), space = _mm_set1_epi8(' '),
+                  tab = _mm_set1_epi8('\t'), lineFeed = _mm_set1_epi8('\n'), formFeed = _mm_set1_epi8('\f'),
+                  carriageReturn = _mm_set1_epi8('\r');
+    const auto otherSpace = [&](__m128i b) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, tab), _mm_cmpeq_epi8(b, lineFeed)),
+                            _mm_or_si128(_mm_cmpeq_epi8(b, formFeed), _mm_cmpeq_epi8(b, carriageReturn)));
+    };
+    for (; i + 17 <= html.size(); i += 16) {  // sixteen bytes and the one after them
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html.data() + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html.data() + i + 1));
+        const __m128i spaces = _mm_cmpeq_epi8(bytes, space);
+        const __m128i nextSpaces = _mm_or_si128(_mm_cmpeq_epi8(next, space), otherSpace(next));
+        const __m128i ends =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, ampersand)),
+                         _mm_or_si128(otherSpace(bytes), _mm_and_si128(spaces, nextSpaces)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < html.size(); ++i) {
+        const char d = html[i];
+        if (d == '<' || d == '&') break;
+        if (IsHtmlSpace(d) && (d != ' ' || i + 1 == html.size() || IsHtmlSpace(html[i + 1]))) break;
+    }
+    return i;
+}
+
 // HTML as the plain text a browser shows: <br> a line break, paragraphs, divisions and
 // list items on lines of their own, other tags dropped, character references decoded,
 // runs of white space one space; no blanks at line ends. UTF-8 in; out through `out`
@@ -414,12 +446,7 @@ void HtmlAsText(std::string_view html, bool* media, Sink& out) {
         }
         // A run of characters shown as they stand, at once: single spaces between words
         // stand too.
-        std::size_t end = i + 1;
-        for (; end < html.size(); ++end) {
-            const char d = html[end];
-            if (d == '<' || d == '&') break;
-            if (IsHtmlSpace(d) && (d != ' ' || end + 1 == html.size() || IsHtmlSpace(html[end + 1]))) break;
-        }
+        const std::size_t end = RunEnd(html, i + 1);
         out.Run(html.substr(i, end - i));
         i = end;
     }
@@ -623,19 +650,22 @@ private:
     // The text of an element holding <text> (questiontext, answer, ...), as file text.
     std::string Text(pugi::xml_node holder, const char* defaultFormat) {
         if (!holder) return {};
-        std::string joined;
-        std::string_view data;
-        bool read = false;
+        pugi::xml_node text;
         for (pugi::xml_node child = holder.first_child(); child; child = child.next_sibling()) {
             const char* name = child.name();
-            if (!read && NameIs(name, "text")) {
-                data = DataView(child, &joined);
-                read = true;
+            if (!text && NameIs(name, "text")) {
+                text = child;
             } else if (NameIs(name, "file")) {
                 files_ = true;
             }
         }
-        const pugi::xml_attribute format = AttributeOf(holder, "format");
+        return TextOf(text, AttributeOf(holder, "format"), defaultFormat);
+    }
+
+    // The text of <text> in the format `format` names (or `defaultFormat`), as file text.
+    std::string TextOf(pugi::xml_node textElement, pugi::xml_attribute format, const char* defaultFormat) {
+        std::string joined;
+        const std::string_view data = textElement ? DataView(textElement, &joined) : std::string_view();
         const bool html = NameIs(format ? format.value() : defaultFormat, "html");
         // Straight into file text, kept from text to text; the general way only for a
         // combining accent or bytes that are not UTF-8.
@@ -689,19 +719,44 @@ private:
     }
     static bool Full(double fraction) { return std::fabs(fraction - 100) < 1e-6; }
 
-    std::vector<Answer> Answers(const Parts& parts) {
-        std::vector<Answer> answers;
-        for (pugi::xml_node a : parts.answers) {
-            Answer answer;
-            answer.text = Text(a, "plain_text");
-            answer.fraction = Fraction(AttributeOf(a, "fraction").value());
-            const pugi::xml_node feedback = ChildOf(a, "feedback");
+    // The question's answers, kept from one question to the next for their room. Each
+    // answer's elements and attributes are gone through once.
+    std::vector<Answer>& Answers(const Parts& parts) {
+        std::vector<Answer>& answers = answers_;
+        answers.resize(parts.answers.size());
+        for (std::size_t i = 0; i < parts.answers.size(); ++i) {
+            const pugi::xml_node a = parts.answers[i];
+            Answer& answer = answers[i];
+            pugi::xml_node text;
+            pugi::xml_node feedback;
+            for (pugi::xml_node child = a.first_child(); child; child = child.next_sibling()) {
+                const char* name = child.name();
+                if (!text && NameIs(name, "text")) {
+                    text = child;
+                } else if (NameIs(name, "file")) {
+                    files_ = true;
+                } else if (!feedback && NameIs(name, "feedback")) {
+                    feedback = child;
+                }
+            }
+            pugi::xml_attribute fraction;
+            pugi::xml_attribute format;
+            for (pugi::xml_attribute attribute = a.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+                const char* name = attribute.name();
+                if (!fraction && NameIs(name, "fraction")) {
+                    fraction = attribute;
+                } else if (!format && NameIs(name, "format")) {
+                    format = attribute;
+                }
+            }
+            answer.text = TextOf(text, format, "plain_text");
+            answer.fraction = Fraction(fraction.value());
+            answer.feedback = false;
             if (feedback) {
                 bool media = false;
                 answer.feedback = !TrimmedText(HtmlToText(DataOf(feedback.child("text")), &media)).empty();
                 answer.feedback = answer.feedback || media || feedback.child("file");
             }
-            answers.push_back(std::move(answer));
         }
         return answers;
     }
@@ -720,7 +775,7 @@ private:
         if (single == "false" || single == "0")
             return item.Skip("several answers may be right (<single>false</single>), a test's multiple choice has "
                              "one right answer");
-        std::vector<Answer> answers = Answers(parts);
+        std::vector<Answer>& answers = Answers(parts);
         if (answers.size() > 5)
             return item.Skip("it has " + Number(answers.size()) + " answers, a test holds at most five");
         if (answers.size() < 2) return item.Skip("it has fewer than two answers, a test needs at least two");
@@ -745,7 +800,7 @@ private:
     }
 
     bool TrueFalse(const Parts& parts, QuestionValues* q, Item& item) {
-        const std::vector<Answer> answers = Answers(parts);
+        const std::vector<Answer>& answers = Answers(parts);
         int right = -1;
         bool sawTrue = false;
         bool sawFalse = false;
@@ -771,7 +826,7 @@ private:
     }
 
     bool ShortAnswer(const Parts& parts, QuestionValues* q, Item& item) {
-        const std::vector<Answer> answers = Answers(parts);
+        const std::vector<Answer>& answers = Answers(parts);
         const Answer* first = nullptr;
         for (const Answer& a : answers) {
             if (Full(a.fraction)) {
@@ -810,6 +865,7 @@ private:
     bool replaced_ = false;
     Parts parts_;
     std::string scratch_;  // a text being read, kept from text to text for its room
+    std::vector<Answer> answers_;
 };
 
 // ---- Writing ---------------------------------------------------------------------
@@ -1034,15 +1090,12 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
                                         " questions, more than any test takes: split it into smaller banks"});
         return result;
     }
-    // Room for every question at once, rather than moving the questions read so far
-    // each time the list grows; no more than a question in 128 bytes, so that a bank of
-    // empty elements cannot claim the memory.
-    std::size_t questions = count;
-    if (questions == 0) {
-        for (pugi::xml_node question = ChildOf(quiz, "question"); question; question = NextSibling(question, "question"))
-            ++questions;
-    }
-    questions = std::min(questions, utf8->size() / 128 + 1);
+    // Room for the questions at once, rather than moving the questions read so far each
+    // time the list grows: as many as were counted, or else (rather than going through
+    // the bank's elements once more to count them) as many as the bank holds at 512
+    // bytes a question, about the least the platform writes one in; a bank of shorter
+    // questions grows the list.
+    const std::size_t questions = count != 0 ? std::min(count, utf8->size() / 128 + 1) : utf8->size() / 512 + 1;
     result.questions.reserve(questions);
     result.questionLines.reserve(questions);
     QuestionReader reader(options, &result);
