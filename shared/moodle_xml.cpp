@@ -84,6 +84,22 @@ std::string LowerAscii(std::string_view s) {
     return out;
 }
 
+// Whether `s` is `lower` with its letters in either case.
+bool IsNoCase(std::string_view s, std::string_view lower) {
+    if (s.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((s[i] >= 'A' && s[i] <= 'Z' ? s[i] + 0x20 : s[i]) != lower[i]) return false;
+    }
+    return true;
+}
+
+// The text without blanks at its ends (as TrimBlanks), as a view.
+std::string_view BlanksTrimmed(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
 // The encoding named by the XML declaration at the start, lower case; empty when none.
 std::string DeclaredEncoding(std::string_view text) {
     if (!StartsWith(text, "<?xml")) return {};
@@ -667,10 +683,11 @@ private:
         std::string joined;
         const std::string_view data = textElement ? DataView(textElement, &joined) : std::string_view();
         const bool html = NameIs(format ? format.value() : defaultFormat, "html");
-        // Straight into file text, kept from text to text; the general way only for a
-        // combining accent or bytes that are not UTF-8.
-        std::string& text = scratch_;
-        text.clear();
+        // Straight into file text, in room for it made at once (the file text is never
+        // longer than the data); the general way only for a combining accent or bytes
+        // that are not UTF-8.
+        std::string text;
+        text.reserve(data.size());
         FileTextSink sink(&text);
         if (html) {
             HtmlAsText(data, &files_, sink);
@@ -687,7 +704,8 @@ private:
         } else {
             replaced_ = replaced_ || sink.replaced;
         }
-        return std::string(TrimmedView(text));
+        Trim(&text);
+        return text;
     }
 
     // "100", "100.0000000", "-50", "33.33333": the value, 0 when it is no number.
@@ -771,8 +789,9 @@ private:
     }
 
     bool MultipleChoice(const Parts& parts, QuestionValues* q, Item& item) {
-        const std::string single = LowerAscii(TrimBlanks(DataOf(parts.single)));
-        if (single == "false" || single == "0")
+        std::string joined;
+        const std::string_view single = BlanksTrimmed(DataView(parts.single, &joined));
+        if (IsNoCase(single, "false") || single == "0")
             return item.Skip("several answers may be right (<single>false</single>), a test's multiple choice has "
                              "one right answer");
         std::vector<Answer>& answers = Answers(parts);
@@ -805,9 +824,8 @@ private:
         bool sawTrue = false;
         bool sawFalse = false;
         for (const Answer& a : answers) {
-            const std::string word = LowerAscii(a.text);
-            const bool isTrue = word == "true";
-            if (!isTrue && word != "false") return item.Skip("its answers are not \"true\" and \"false\"");
+            const bool isTrue = IsNoCase(a.text, "true");
+            if (!isTrue && !IsNoCase(a.text, "false")) return item.Skip("its answers are not \"true\" and \"false\"");
             (isTrue ? sawTrue : sawFalse) = true;
             if (Full(a.fraction)) {
                 if (right >= 0) return item.Skip("both answers have full credit");
@@ -850,7 +868,8 @@ private:
         }
         if (answer.empty()) return item.Skip("its answer has no text");
         if (answers.size() > 1) item.Note("its other answers were dropped, a test takes one typed answer");
-        if (TrimBlanks(DataOf(parts.usecase)) == "1")
+        std::string joined;
+        if (BlanksTrimmed(DataView(parts.usecase, &joined)) == "1")
             item.Note("a test compares typed answers ignoring letter case");
         NoteFeedback(answers, item);
         q->kind = QuestionKind::Typed;
@@ -864,7 +883,6 @@ private:
     bool files_ = false;
     bool replaced_ = false;
     Parts parts_;
-    std::string scratch_;  // a text being read, kept from text to text for its room
     std::vector<Answer> answers_;
 };
 
