@@ -239,6 +239,46 @@ TEST(MoodleXmlImport, ShowsHtmlAsABrowserShowsItsText) {
     }
 }
 
+// White space, references and converted characters are read alike wherever they stand
+// in a long text: at its start and end, and at every place among the bytes looked at
+// sixteen or eight at a time.
+TEST(MoodleXmlImport, ReadsWhatItFindsAtEveryPlaceOfALongText) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";  // 46 bytes
+    struct Case {
+        const char* name;
+        std::string xml;    // put into the letters, as XML
+        std::string shown;  // what stands there in the question, between letters
+    };
+    const Case cases[] = {
+        {"a space", " ", " "},
+        {"two spaces", "  ", " "},
+        {"a tab", "\t", " "},
+        {"a line feed", "\n", " "},
+        {"a space and a line feed", " \n", " "},
+        {"a line feed and a space", "\n ", " "},
+        {"a break", "&lt;br&gt;", "\n"},
+        {"a break between spaces", " &lt;br&gt; ", "\n"},
+        {"a reference", "&amp;amp;", "&"},
+        {"an ampersand alone", "&amp;", "&"},
+        {"a lone <", "&lt;=", "<="},
+        {"an accent", "\u00E9", "\xE9"},
+        {"a character Windows-1252 lacks", "\u0100", "?"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t at = 0; at <= letters.size(); ++at) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+            const std::string xmlText = letters.substr(0, at) + c.xml + letters.substr(at);
+            std::string expected = letters.substr(0, at) + c.shown + letters.substr(at);
+            // Blanks and line breaks at the ends are dropped.
+            if ((at == 0 || at == letters.size()) && (c.shown == " " || c.shown == "\n")) expected = letters;
+            const ImportResult r = ImportMoodleXml(Bank(Question("truefalse", xmlText, TrueFalseAnswers(true))));
+            ASSERT_EQ(r.questions.size(), 1u);
+            EXPECT_EQ(r.questions[0].question, expected);
+            EXPECT_EQ(r.warnings.size(), c.shown == "?" ? 1u : 0u);
+        }
+    }
+}
+
 TEST(MoodleXmlImport, KeepsPlainTextAsItStands) {
     const std::string question =
         "<question type=\"truefalse\"><questiontext format=\"plain_text\"><text>  a &lt;b&gt;  &amp;eacute;\n"
