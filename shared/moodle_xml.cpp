@@ -526,8 +526,8 @@ std::string DataOf(pugi::xml_node node) {
 std::string_view DataView(pugi::xml_node node, std::string* joined) {
     const pugi::xml_node first = node.first_child();
     if (!first) return {};
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-        return first.value();
+    const pugi::xml_node_type type = first.type();
+    if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling()) return first.value();
     *joined = DataOf(node);
     return *joined;
 }
