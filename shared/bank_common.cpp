@@ -241,7 +241,7 @@ bool FitFields(QuestionValues* q, const ImportOptions& options, Item& item) {
 }  // namespace
 
 // Takes a read question when a test can hold it.
-void Admit(QuestionValues q, const ImportOptions& options, Item& item) {
+void Admit(QuestionValues&& q, const ImportOptions& options, Item& item) {
     if (q.question.empty()) {
         item.Skip("the question has no text");
         return;

@@ -102,7 +102,7 @@ public:
     }
     // A warning given only if the question is taken.
     void Note(std::string text) { notes_.push_back(std::move(text)); }
-    void Take(QuestionValues question) {
+    void Take(QuestionValues&& question) {
         result_->questions.push_back(std::move(question));
         result_->questionLines.push_back(line_);
         for (std::string& note : notes_) result_->warnings.push_back({line_, std::move(note)});
@@ -118,7 +118,7 @@ private:
 // Takes a read question when a test can hold it: it has a text, each text fits its field
 // (3 bytes fewer in an encrypted test; a longer text is cut when the options say so,
 // otherwise the question is skipped), and no two choices are the same.
-void Admit(QuestionValues q, const ImportOptions& options, Item& item);
+void Admit(QuestionValues&& q, const ImportOptions& options, Item& item);
 
 // ---- Writing ---------------------------------------------------------------------
 

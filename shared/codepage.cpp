@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvel {
 
 namespace {
@@ -44,7 +48,7 @@ char ByteOfChar(char32_t c) {
 
 // Decodes one well-formed UTF-8 character at `i`; returns its length, 0 when the
 // bytes there are not well-formed (overlong forms, surrogates, values above 10FFFF).
-std::size_t DecodeUtf8(const std::string& s, std::size_t i, char32_t* c) {
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t* c) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     std::size_t len;
     char32_t value;
@@ -119,6 +123,10 @@ std::string Utf8ToCp1252(const std::string& utf8) {
     return out;
 }
 
+char Cp1252ByteOf(char32_t c) { return ByteOfChar(c); }
+
+std::size_t DecodeUtf8At(std::string_view utf8, std::size_t i, char32_t* c) { return DecodeUtf8(utf8, i, c); }
+
 // True when `bytes` is well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
 bool IsUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -127,7 +135,13 @@ bool IsUtf8(std::string_view bytes) {
         unsigned low = 0x80, high = 0xBF;  // the range of the second byte
         if (b < 0x80) {
             ++i;
-            // The rest of a run of ASCII, eight bytes at a time.
+            // The rest of a run of ASCII, sixteen bytes at a time where the processor
+            // allows, then eight.
+#if defined(__SSE2__)
+            while (i + 16 <= bytes.size() &&
+                   _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i))) == 0)
+                i += 16;
+#endif
             std::uint64_t word = 0;
             while (i + sizeof word <= bytes.size()) {
                 std::memcpy(&word, bytes.data() + i, sizeof word);

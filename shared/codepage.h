@@ -1,6 +1,7 @@
 // Conversion between UTF-8 and the single-byte Windows-1252 text of the files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,11 @@ void AppendCp1252AsUtf8(std::string* out, std::string_view bytes);
 bool IsUtf8(std::string_view bytes);
 // Characters Windows-1252 cannot hold become "?". Invalid UTF-8 bytes become "?".
 std::string Utf8ToCp1252(const std::string& utf8);
+
+// The byte that holds the character `c` in Windows-1252, or "?" when it has none.
+char Cp1252ByteOf(char32_t c);
+// Decodes the well-formed UTF-8 character at `i` into `c`: its length, or 0 when the
+// bytes there are not well-formed (as Utf8ToCp1252 decodes).
+std::size_t DecodeUtf8At(std::string_view utf8, std::size_t i, char32_t* c);
 
 }  // namespace quorvel

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bank_common.h"
 #include "codepage.h"
 #include "interchange.h"
@@ -80,6 +84,22 @@ std::string LowerAscii(std::string_view s) {
     return out;
 }
 
+// Whether `s` is `lower` with its letters in either case.
+bool IsNoCase(std::string_view s, std::string_view lower) {
+    if (s.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((s[i] >= 'A' && s[i] <= 'Z' ? s[i] + 0x20 : s[i]) != lower[i]) return false;
+    }
+    return true;
+}
+
+// The text without blanks at its ends (as TrimBlanks), as a view.
+std::string_view BlanksTrimmed(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
 // The encoding named by the XML declaration at the start, lower case; empty when none.
 std::string DeclaredEncoding(std::string_view text) {
     if (!StartsWith(text, "<?xml")) return {};
@@ -122,12 +142,28 @@ std::optional<std::string> XmlAsUtf8(std::string_view* view, ImportResult* resul
     return Cp1252ToUtf8(std::string(bytes));
 }
 
-// The line feeds in a text, counted eight bytes at a time.
+// The line feeds in a text, counted sixteen bytes at a time where the processor
+// allows, otherwise eight.
 long LineFeeds(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     long count = 0;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (i + 16 <= text.size()) {
+        // Each byte of `sums` counts the line feeds at its place, down from 0 (a match
+        // is -1), for at most 255 blocks; then the bytes are added up.
+        __m128i sums = _mm_setzero_si128();
+        const std::size_t blocks = std::min<std::size_t>((text.size() - i) / 16, 255);
+        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lineFeed));
+        }
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(total, total));
+    }
+#endif
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, text.data() + i, 8);
@@ -255,19 +291,128 @@ bool IsBlockTag(std::string_view name) {
     return false;
 }
 
+// Where HtmlAsText puts the text it shows: UTF-8 as it stands.
+class Utf8Sink {
+public:
+    explicit Utf8Sink(std::string* out) : out_(*out) {}
+    bool empty() const { return out_.empty(); }
+    char back() const { return out_.back(); }
+    void pop_back() { out_.pop_back(); }
+    void Ascii(char c) { out_ += c; }
+    void Char(char32_t c) { AppendUtf8(c, &out_); }
+    void Run(std::string_view utf8) { out_.append(utf8); }
+
+private:
+    std::string& out_;
+};
+
+// Where HtmlAsText puts the text straight as file text (Windows-1252), converted as
+// FileText converts it: a character Windows-1252 lacks, and a byte no text holds, become
+// "?" (`replaced`). A combining accent (which ToFileText composes with the letter before
+// it) or bytes that are not UTF-8 set `general`: the text is then read the general way.
+// A space and a line feed are the same byte in both, so the text's white space is
+// decided alike.
+class FileTextSink {
+public:
+    explicit FileTextSink(std::string* out) : out_(*out) {}
+    bool empty() const { return out_.empty(); }
+    char back() const { return out_.back(); }
+    void pop_back() { out_.pop_back(); }
+    void Ascii(char c) { out_ += c; }
+    void Char(char32_t c) {
+        if (c >= 0x300 && c <= 0x33F) {
+            general = true;
+            return;
+        }
+        Put(Cp1252ByteOf(c), c == '?');
+    }
+    void Run(std::string_view utf8) {
+        const std::size_t size = utf8.size();
+        for (std::size_t i = 0; i < size;) {
+            // Printable ASCII is copied as it stands, found eight bytes at a time.
+            std::size_t run = i;
+            for (std::uint64_t word = 0; run + sizeof word <= size; run += sizeof word) {
+                std::memcpy(&word, utf8.data() + run, sizeof word);
+                if (!AllPrintableAscii(word)) break;
+            }
+            while (run < size && utf8[run] >= 0x20 && utf8[run] < 0x7F) ++run;
+            out_.append(utf8.data() + i, run - i);
+            if (run == size) return;
+            if (static_cast<unsigned char>(utf8[run]) < 0x80) {
+                Put(utf8[run], false);
+                i = run + 1;
+                continue;
+            }
+            char32_t c = 0;
+            const std::size_t length = DecodeUtf8At(utf8, run, &c);
+            if (length == 0) {
+                general = true;
+                return;
+            }
+            Char(c);
+            i = run + length;
+        }
+    }
+
+    bool replaced = false;
+    bool general = false;
+
+private:
+    void Put(char b, bool wasQuestionMark) {
+        if (IsUnheldByte(b) || (b == '?' && !wasQuestionMark)) {
+            b = '?';
+            replaced = true;
+        }
+        out_ += b;
+    }
+
+    std::string& out_;
+};
+
+// Where a run of characters HTML shows as they stand ends, from `i` on: at "<", "&", or
+// white space other than one space before a character that is not white space.
+// Sixteen bytes are looked at at once where the processor allows.
+std::size_t RunEnd(std::string_view html, std::size_t i) {
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('<'), ampersand = _mm_set1_epi8('&'), space = _mm_set1_epi8(' '),
+                  tab = _mm_set1_epi8('\t'), lineFeed = _mm_set1_epi8('\n'), formFeed = _mm_set1_epi8('\f'),
+                  carriageReturn = _mm_set1_epi8('\r');
+    const auto otherSpace = [&](__m128i b) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, tab), _mm_cmpeq_epi8(b, lineFeed)),
+                            _mm_or_si128(_mm_cmpeq_epi8(b, formFeed), _mm_cmpeq_epi8(b, carriageReturn)));
+    };
+    for (; i + 17 <= html.size(); i += 16) {  // sixteen bytes and the one after them
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html.data() + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(html.data() + i + 1));
+        const __m128i spaces = _mm_cmpeq_epi8(bytes, space);
+        const __m128i nextSpaces = _mm_or_si128(_mm_cmpeq_epi8(next, space), otherSpace(next));
+        const __m128i ends =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, ampersand)),
+                         _mm_or_si128(otherSpace(bytes), _mm_and_si128(spaces, nextSpaces)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < html.size(); ++i) {
+        const char d = html[i];
+        if (d == '<' || d == '&') break;
+        if (IsHtmlSpace(d) && (d != ' ' || i + 1 == html.size() || IsHtmlSpace(html[i + 1]))) break;
+    }
+    return i;
+}
+
 // HTML as the plain text a browser shows: <br> a line break, paragraphs, divisions and
 // list items on lines of their own, other tags dropped, character references decoded,
-// runs of white space one space; no blanks at line ends. UTF-8 in, UTF-8 out. `media`
-// (when given) is set when a dropped tag showed an image or other media, or named a
-// file of the bank.
-std::string HtmlToText(std::string_view html, bool* media = nullptr) {
-    std::string out;
-    out.reserve(html.size());
+// runs of white space one space; no blanks at line ends. UTF-8 in; out through `out`
+// (Utf8Sink, FileTextSink). `media` (when given) is set when a dropped tag showed an
+// image or other media, or named a file of the bank.
+template <class Sink>
+void HtmlAsText(std::string_view html, bool* media, Sink& out) {
     bool space = false;  // white space seen since the last character shown
     const auto lineBreak = [&](bool always) {
         space = false;
         while (!out.empty() && out.back() == ' ') out.pop_back();
-        if (always || (!out.empty() && out.back() != '\n')) out += '\n';
+        if (always || (!out.empty() && out.back() != '\n')) out.Ascii('\n');
     };
     for (std::size_t i = 0; i < html.size();) {
         const char c = html[i];
@@ -306,30 +451,65 @@ std::string HtmlToText(std::string_view html, bool* media = nullptr) {
             ++i;
             continue;
         }
-        if (space) out += ' ';
+        if (space) out.Ascii(' ');
         space = false;
         if (c == '&') {
             if (const auto entity = EntityAt(html.substr(i))) {
-                AppendUtf8(entity->first, &out);
+                out.Char(entity->first);
                 i += entity->second;
                 continue;
             }
         }
         // A run of characters shown as they stand, at once: single spaces between words
         // stand too.
-        std::size_t end = i + 1;
-        for (; end < html.size(); ++end) {
-            const char d = html[end];
-            if (d == '<' || d == '&') break;
-            if (IsHtmlSpace(d) && (d != ' ' || end + 1 == html.size() || IsHtmlSpace(html[end + 1]))) break;
-        }
-        out.append(html, i, end - i);
+        const std::size_t end = RunEnd(html, i + 1);
+        out.Run(html.substr(i, end - i));
         i = end;
     }
-    return out;
+}
+
+std::string HtmlToText(std::string_view html, bool* media = nullptr) {
+    std::string text;
+    text.reserve(html.size());
+    Utf8Sink sink(&text);
+    HtmlAsText(html, media, sink);
+    return text;
 }
 
 // ---- Reading ---------------------------------------------------------------------
+
+// Whether an element's or attribute's name is `want`, compared here rather than by a
+// call into the C library for each name.
+bool NameIs(const char* name, const char* want) {
+    for (; *want; ++name, ++want) {
+        if (*name != *want) return false;
+    }
+    return *name == 0;
+}
+
+// The node's first attribute named `name` (as node.attribute(name)).
+pugi::xml_attribute AttributeOf(pugi::xml_node node, const char* name) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        if (NameIs(a.name(), name)) return a;
+    }
+    return {};
+}
+
+// The node's first child element named `name` (as node.child(name)).
+pugi::xml_node ChildOf(pugi::xml_node node, const char* name) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (NameIs(child.name(), name)) return child;
+    }
+    return {};
+}
+
+// The node's next sibling named `name` (as node.next_sibling(name)).
+pugi::xml_node NextSibling(pugi::xml_node node, const char* name) {
+    for (pugi::xml_node next = node.next_sibling(); next; next = next.next_sibling()) {
+        if (NameIs(next.name(), name)) return next;
+    }
+    return {};
+}
 
 // Every piece of character data right inside a node, joined (a text may mix plain
 // data and CDATA sections).
@@ -346,8 +526,8 @@ std::string DataOf(pugi::xml_node node) {
 std::string_view DataView(pugi::xml_node node, std::string* joined) {
     const pugi::xml_node first = node.first_child();
     if (!first) return {};
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-        return first.value();
+    const pugi::xml_node_type type = first.type();
+    if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling()) return first.value();
     *joined = DataOf(node);
     return *joined;
 }
@@ -409,7 +589,7 @@ public:
         Item item(line, result_);
         files_ = false;
         replaced_ = false;
-        const std::string type = question.attribute("type").value();
+        const std::string_view type = AttributeOf(question, "type").value();
         if (type == "category" || type == "description") return;
         const Parts& parts = PartsOf(question);
         QuestionValues q;
@@ -421,7 +601,7 @@ public:
         } else if (type == "shortanswer") {
             read = ShortAnswer(parts, &q, item);
         } else {
-            const std::string shown = type.size() <= 40 ? type : type.substr(0, 40) + "...";
+            const std::string shown = type.size() <= 40 ? std::string(type) : std::string(type.substr(0, 40)) + "...";
             item.Skip(type.empty() ? std::string("the question has no type")
                                    : "a test cannot hold questions of type \"" + shown + "\"");
             return;
@@ -454,22 +634,22 @@ private:
             const char* name = child.name();
             switch (name[0]) {  // the first letter first: a question has a dozen elements
             case 'a':
-                if (std::strcmp(name, "answer") == 0) parts.answers.push_back(child);
+                if (NameIs(name, "answer")) parts.answers.push_back(child);
                 break;
             case 'q':
-                if (std::strcmp(name, "questiontext") == 0) parts.questiontext = child;
+                if (NameIs(name, "questiontext")) parts.questiontext = child;
                 break;
             case 'g':
-                if (std::strcmp(name, "generalfeedback") == 0) parts.generalfeedback = child;
+                if (NameIs(name, "generalfeedback")) parts.generalfeedback = child;
                 break;
             case 's':
-                if (std::strcmp(name, "single") == 0) parts.single = child;
+                if (NameIs(name, "single")) parts.single = child;
                 break;
             case 'u':
-                if (std::strcmp(name, "usecase") == 0) parts.usecase = child;
+                if (NameIs(name, "usecase")) parts.usecase = child;
                 break;
             case 'i':  // where older versions of the platform put a question's picture
-                if (std::strcmp(name, "image") == 0 || std::strcmp(name, "image_base64") == 0) files_ = true;
+                if (NameIs(name, "image") || NameIs(name, "image_base64")) files_ = true;
                 break;
             default: break;
             }
@@ -486,25 +666,43 @@ private:
     // The text of an element holding <text> (questiontext, answer, ...), as file text.
     std::string Text(pugi::xml_node holder, const char* defaultFormat) {
         if (!holder) return {};
-        std::string joined;
-        std::string_view data;
-        bool read = false;
+        pugi::xml_node text;
         for (pugi::xml_node child = holder.first_child(); child; child = child.next_sibling()) {
             const char* name = child.name();
-            if (!read && std::strcmp(name, "text") == 0) {
-                data = DataView(child, &joined);
-                read = true;
-            } else if (std::strcmp(name, "file") == 0) {
+            if (!text && NameIs(name, "text")) {
+                text = child;
+            } else if (NameIs(name, "file")) {
                 files_ = true;
             }
         }
-        const pugi::xml_attribute format = holder.attribute("format");
-        const std::string_view name = format ? format.value() : defaultFormat;
-        std::string text = name == "html" ? HtmlToText(data, &files_) : std::string(data);
-        if (!IsAsIs(text)) {
-            bool replaced = false;
-            text = FileText(text, &replaced);
-            replaced_ = replaced_ || replaced;
+        return TextOf(text, AttributeOf(holder, "format"), defaultFormat);
+    }
+
+    // The text of <text> in the format `format` names (or `defaultFormat`), as file text.
+    std::string TextOf(pugi::xml_node textElement, pugi::xml_attribute format, const char* defaultFormat) {
+        std::string joined;
+        const std::string_view data = textElement ? DataView(textElement, &joined) : std::string_view();
+        const bool html = NameIs(format ? format.value() : defaultFormat, "html");
+        // Straight into file text, in room for it made at once (the file text is never
+        // longer than the data); the general way only for a combining accent or bytes
+        // that are not UTF-8.
+        std::string text;
+        text.reserve(data.size());
+        FileTextSink sink(&text);
+        if (html) {
+            HtmlAsText(data, &files_, sink);
+        } else {
+            sink.Run(data);
+        }
+        if (sink.general) {
+            text = html ? HtmlToText(data, &files_) : std::string(data);
+            if (!IsAsIs(text)) {
+                bool replaced = false;
+                text = FileText(text, &replaced);
+                replaced_ = replaced_ || replaced;
+            }
+        } else {
+            replaced_ = replaced_ || sink.replaced;
         }
         Trim(&text);
         return text;
@@ -539,19 +737,44 @@ private:
     }
     static bool Full(double fraction) { return std::fabs(fraction - 100) < 1e-6; }
 
-    std::vector<Answer> Answers(const Parts& parts) {
-        std::vector<Answer> answers;
-        for (pugi::xml_node a : parts.answers) {
-            Answer answer;
-            answer.text = Text(a, "plain_text");
-            answer.fraction = Fraction(a.attribute("fraction").value());
-            const pugi::xml_node feedback = a.child("feedback");
+    // The question's answers, kept from one question to the next for their room. Each
+    // answer's elements and attributes are gone through once.
+    std::vector<Answer>& Answers(const Parts& parts) {
+        std::vector<Answer>& answers = answers_;
+        answers.resize(parts.answers.size());
+        for (std::size_t i = 0; i < parts.answers.size(); ++i) {
+            const pugi::xml_node a = parts.answers[i];
+            Answer& answer = answers[i];
+            pugi::xml_node text;
+            pugi::xml_node feedback;
+            for (pugi::xml_node child = a.first_child(); child; child = child.next_sibling()) {
+                const char* name = child.name();
+                if (!text && NameIs(name, "text")) {
+                    text = child;
+                } else if (NameIs(name, "file")) {
+                    files_ = true;
+                } else if (!feedback && NameIs(name, "feedback")) {
+                    feedback = child;
+                }
+            }
+            pugi::xml_attribute fraction;
+            pugi::xml_attribute format;
+            for (pugi::xml_attribute attribute = a.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+                const char* name = attribute.name();
+                if (!fraction && NameIs(name, "fraction")) {
+                    fraction = attribute;
+                } else if (!format && NameIs(name, "format")) {
+                    format = attribute;
+                }
+            }
+            answer.text = TextOf(text, format, "plain_text");
+            answer.fraction = Fraction(fraction.value());
+            answer.feedback = false;
             if (feedback) {
                 bool media = false;
                 answer.feedback = !TrimmedText(HtmlToText(DataOf(feedback.child("text")), &media)).empty();
                 answer.feedback = answer.feedback || media || feedback.child("file");
             }
-            answers.push_back(std::move(answer));
         }
         return answers;
     }
@@ -566,11 +789,12 @@ private:
     }
 
     bool MultipleChoice(const Parts& parts, QuestionValues* q, Item& item) {
-        const std::string single = LowerAscii(TrimBlanks(DataOf(parts.single)));
-        if (single == "false" || single == "0")
+        std::string joined;
+        const std::string_view single = BlanksTrimmed(DataView(parts.single, &joined));
+        if (IsNoCase(single, "false") || single == "0")
             return item.Skip("several answers may be right (<single>false</single>), a test's multiple choice has "
                              "one right answer");
-        std::vector<Answer> answers = Answers(parts);
+        std::vector<Answer>& answers = Answers(parts);
         if (answers.size() > 5)
             return item.Skip("it has " + Number(answers.size()) + " answers, a test holds at most five");
         if (answers.size() < 2) return item.Skip("it has fewer than two answers, a test needs at least two");
@@ -595,14 +819,13 @@ private:
     }
 
     bool TrueFalse(const Parts& parts, QuestionValues* q, Item& item) {
-        const std::vector<Answer> answers = Answers(parts);
+        const std::vector<Answer>& answers = Answers(parts);
         int right = -1;
         bool sawTrue = false;
         bool sawFalse = false;
         for (const Answer& a : answers) {
-            const std::string word = LowerAscii(a.text);
-            const bool isTrue = word == "true";
-            if (!isTrue && word != "false") return item.Skip("its answers are not \"true\" and \"false\"");
+            const bool isTrue = IsNoCase(a.text, "true");
+            if (!isTrue && !IsNoCase(a.text, "false")) return item.Skip("its answers are not \"true\" and \"false\"");
             (isTrue ? sawTrue : sawFalse) = true;
             if (Full(a.fraction)) {
                 if (right >= 0) return item.Skip("both answers have full credit");
@@ -621,7 +844,7 @@ private:
     }
 
     bool ShortAnswer(const Parts& parts, QuestionValues* q, Item& item) {
-        const std::vector<Answer> answers = Answers(parts);
+        const std::vector<Answer>& answers = Answers(parts);
         const Answer* first = nullptr;
         for (const Answer& a : answers) {
             if (Full(a.fraction)) {
@@ -645,7 +868,8 @@ private:
         }
         if (answer.empty()) return item.Skip("its answer has no text");
         if (answers.size() > 1) item.Note("its other answers were dropped, a test takes one typed answer");
-        if (TrimBlanks(DataOf(parts.usecase)) == "1")
+        std::string joined;
+        if (BlanksTrimmed(DataView(parts.usecase, &joined)) == "1")
             item.Note("a test compares typed answers ignoring letter case");
         NoteFeedback(answers, item);
         q->kind = QuestionKind::Typed;
@@ -659,6 +883,7 @@ private:
     bool files_ = false;
     bool replaced_ = false;
     Parts parts_;
+    std::vector<Answer> answers_;
 };
 
 // ---- Writing ---------------------------------------------------------------------
@@ -873,9 +1098,9 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
     // the memory.
     std::size_t count = 0;
     const std::size_t shortest = sizeof("<question/>") - 1;  // so a smaller bank holds too few to count
-    for (pugi::xml_node question = quiz.child("question");
+    for (pugi::xml_node question = ChildOf(quiz, "question");
          question && count <= kMaxQuestionElements && utf8->size() > shortest * kMaxQuestionElements;
-         question = question.next_sibling("question")) {
+         question = NextSibling(question, "question")) {
         ++count;
     }
     if (count > kMaxQuestionElements) {
@@ -883,19 +1108,16 @@ ImportResult ImportMoodleXml(std::string_view bytes, const ImportOptions& option
                                         " questions, more than any test takes: split it into smaller banks"});
         return result;
     }
-    // Room for every question at once, rather than moving the questions read so far
-    // each time the list grows; no more than a question in 128 bytes, so that a bank of
-    // empty elements cannot claim the memory.
-    std::size_t questions = count;
-    if (questions == 0) {
-        for (pugi::xml_node question = quiz.child("question"); question; question = question.next_sibling("question"))
-            ++questions;
-    }
-    questions = std::min(questions, utf8->size() / 128 + 1);
+    // Room for the questions at once, rather than moving the questions read so far each
+    // time the list grows: as many as were counted, or else (rather than going through
+    // the bank's elements once more to count them) as many as the bank holds at 512
+    // bytes a question, about the least the platform writes one in; a bank of shorter
+    // questions grows the list.
+    const std::size_t questions = count != 0 ? std::min(count, utf8->size() / 128 + 1) : utf8->size() / 512 + 1;
     result.questions.reserve(questions);
     result.questionLines.reserve(questions);
     QuestionReader reader(options, &result);
-    for (pugi::xml_node question : quiz.children("question"))
+    for (pugi::xml_node question = ChildOf(quiz, "question"); question; question = NextSibling(question, "question"))
         reader.Read(question, lines.LineOf(question.offset_debug()));
     return Capped(std::move(result));
 }

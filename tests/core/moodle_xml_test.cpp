@@ -239,6 +239,46 @@ TEST(MoodleXmlImport, ShowsHtmlAsABrowserShowsItsText) {
     }
 }
 
+// White space, references and converted characters are read alike wherever they stand
+// in a long text: at its start and end, and at every place among the bytes looked at
+// sixteen or eight at a time.
+TEST(MoodleXmlImport, ReadsWhatItFindsAtEveryPlaceOfALongText) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";  // 46 bytes
+    struct Case {
+        const char* name;
+        std::string xml;    // put into the letters, as XML
+        std::string shown;  // what stands there in the question, between letters
+    };
+    const Case cases[] = {
+        {"a space", " ", " "},
+        {"two spaces", "  ", " "},
+        {"a tab", "\t", " "},
+        {"a line feed", "\n", " "},
+        {"a space and a line feed", " \n", " "},
+        {"a line feed and a space", "\n ", " "},
+        {"a break", "&lt;br&gt;", "\n"},
+        {"a break between spaces", " &lt;br&gt; ", "\n"},
+        {"a reference", "&amp;amp;", "&"},
+        {"an ampersand alone", "&amp;", "&"},
+        {"a lone <", "&lt;=", "<="},
+        {"an accent", "\u00E9", "\xE9"},
+        {"a character Windows-1252 lacks", "\u0100", "?"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t at = 0; at <= letters.size(); ++at) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+            const std::string xmlText = letters.substr(0, at) + c.xml + letters.substr(at);
+            std::string expected = letters.substr(0, at) + c.shown + letters.substr(at);
+            // Blanks and line breaks at the ends are dropped.
+            if ((at == 0 || at == letters.size()) && (c.shown == " " || c.shown == "\n")) expected = letters;
+            const ImportResult r = ImportMoodleXml(Bank(Question("truefalse", xmlText, TrueFalseAnswers(true))));
+            ASSERT_EQ(r.questions.size(), 1u);
+            EXPECT_EQ(r.questions[0].question, expected);
+            EXPECT_EQ(r.warnings.size(), c.shown == "?" ? 1u : 0u);
+        }
+    }
+}
+
 TEST(MoodleXmlImport, KeepsPlainTextAsItStands) {
     const std::string question =
         "<question type=\"truefalse\"><questiontext format=\"plain_text\"><text>  a &lt;b&gt;  &amp;eacute;\n"
@@ -247,6 +287,53 @@ TEST(MoodleXmlImport, KeepsPlainTextAsItStands) {
     const ImportResult r = ImportMoodleXml(Bank(question));
     ASSERT_EQ(r.questions.size(), 1u);
     EXPECT_EQ(r.questions[0].question, "a <b>  &eacute;\n\tc");
+}
+
+// Each text is read as file text (Windows-1252) however its characters come: as UTF-8,
+// by reference, after a run of ASCII or at its start; a character Windows-1252 lacks or
+// a control character becomes "?" with a warning, a letter and a combining accent
+// become the composed letter, and white space made by a reference is white space like
+// any other.
+TEST(MoodleXmlImport, ReadsEachCharacterAsFileText) {
+    struct Case {
+        const char* name;
+        std::string xmlText;  // the content of <text>, as XML
+        std::string html;     // read as HTML (a question)
+        std::string plain;    // read as plain text (a typed answer)
+        bool replaced;        // a character became "?"
+    };
+    const Case cases[] = {
+        {"letters Windows-1252 holds", "caf\u00E9 \u20AC5 \u201Cq\u201D", "caf\xE9 \x80" "5 \x93q\x94",
+         "caf\xE9 \x80" "5 \x93q\x94", false},
+        {"one amid a long run of ASCII", "abcdefghijklmno\u00E9pqrstuvwxyz0123456789",
+         "abcdefghijklmno\xE9pqrstuvwxyz0123456789", "abcdefghijklmno\xE9pqrstuvwxyz0123456789", false},
+        {"letters Windows-1252 lacks", "\u0100 and \u4E2D and \U0001F600", "? and ? and ?", "? and ? and ?", true},
+        {"a question mark of its own", "Why? Because.", "Why? Because.", "Why? Because.", false},
+        {"a letter and a combining accent", "cafe\u0301!", "caf\xE9!", "caf\xE9!", false},
+        {"a combining accent no letter takes", "x\u0301y", "x?y", "x?y", true},
+        {"a combining accent after a reference", "&amp;eacute;e&amp;#x301;", "\xE9\xE9", "&eacute;e&#x301;", false},
+        {"control characters by reference", "a&amp;#1;b&amp;#x7F;c&amp;#x81;d", "a?b?c?d", "a&#1;b&#x7F;c&#x81;d",
+         true},
+        {"a tab by reference", "a&amp;#9;b", "a\tb", "a&#9;b", false},
+        {"line feeds by reference", "a&amp;#10;b&amp;#10;", "a\nb", "a&#10;b&#10;", false},
+        {"spaces by reference before a break", "<![CDATA[a&#32;&#32;<br>b]]>", "a\nb", "a&#32;&#32;<br>b", false},
+        {"no-break spaces at the ends", "\u00A0a\u00A0b\u00A0", "a\xA0" "b", "a\xA0" "b", false},
+        {"characters that are not XML's white space", "a\u0085b", "a?b", "a?b", true},
+        {"an ampersand and a lone <", "<![CDATA[R&D < 5 &amp; more]]>", "R&D < 5 & more", "R&D < 5 &amp; more",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string typed = "<question type=\"shortanswer\"><questiontext format=\"html\"><text>" +
+                                  c.xmlText + "</text></questiontext>" + Answer("100", c.xmlText, "plain_text") +
+                                  "</question>\n";
+        const ImportResult r = ImportMoodleXml(Bank(typed));
+        ASSERT_EQ(r.questions.size(), 1u) << Described(r.warnings).front();
+        EXPECT_EQ(r.questions[0].question, c.html);
+        EXPECT_EQ(r.questions[0].choices[0], c.plain);
+        EXPECT_EQ(Described(r.warnings),
+                  c.replaced ? Texts{"line 3: a character a test cannot hold became \"?\""} : Texts{});
+    }
 }
 
 // ---- Lines, whole files ------------------------------------------------------------
